@@ -1,0 +1,15 @@
+// Meshes of the primitive objects, made the way the engine makes them: centred on the origin.
+#pragma once
+
+#include <memory>
+
+#include "core/state.h"
+
+namespace engine {
+std::shared_ptr<Model> MakeBoxModel(float width, float height, float depth);
+std::shared_ptr<Model> MakeSphereModel(float diameter, int rings, int segments);
+// A cylinder along y, as tall as it is wide.
+std::shared_ptr<Model> MakeCylinderModel(float size, int segments);
+// A plane in x-y facing -z.
+std::shared_ptr<Model> MakePlaneModel(float width, float height);
+}  // namespace engine
