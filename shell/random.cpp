@@ -1,7 +1,10 @@
 #include "shell/random.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #include <emmintrin.h>
+#define VANTORRA_PACKED_RANDOM 1
+#endif
 
 uint32_t g_RandomState[kRandomStateWords + 1];
 uint32_t g_RandomOutput[kRandomStateWords];
@@ -35,6 +38,7 @@ void TemperAll() {
     g_RandomIndex = 0;
 }
 
+#ifdef VANTORRA_PACKED_RANDOM
 // Two words at once: y = (word i & upper) | (word i+1 & lower); word i = far ^ (y >> 1) ^ mag.
 inline __m128i TwistPair(__m128i word, __m128i next, __m128i far) {
     const __m128i upper = _mm_set1_epi32(static_cast<int>(kUpperMask));
@@ -53,6 +57,7 @@ inline __m128i Load2(const uint32_t* p) {
 inline void Store2(uint32_t* p, __m128i v) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
 }
+#endif
 
 }  // namespace
 
@@ -68,12 +73,16 @@ void SeedRandom(uint32_t x) {
 }
 
 int HasMmx() {
+#ifndef VANTORRA_PACKED_RANDOM
+    return 0;
+#else
     // On x86-64 the identification instruction always exists, so the flags-register toggle test
     // that older processors need holds by definition.
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (__get_cpuid(0, &eax, &ebx, &ecx, &edx) == 0 || eax == 0) return 0;
     if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return 0;
     return (edx & (1u << 23)) != 0 ? 1 : 0;
+#endif
 }
 
 void RefillRandom() {
@@ -91,6 +100,11 @@ void RefillRandom() {
 }
 
 void RefillRandomMmx() {
+#ifndef VANTORRA_PACKED_RANDOM
+    // Without packed instructions the standard refill gives the same words.
+    g_RandomUseMmx = 0;
+    RefillRandom();
+#else
     uint32_t* mt = g_RandomState;
     // Words 0 to 225 two at a time, then word 226 alone.
     for (int i = 0; i < 226; i += 2)
@@ -116,6 +130,7 @@ void RefillRandomMmx() {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&g_RandomOutput[k]), y);
     }
     g_RandomIndex = 0;
+#endif
 }
 
 void RefillRandomByTable() {
