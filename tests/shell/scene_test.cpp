@@ -107,11 +107,15 @@ TEST_F(SceneTest, GameOverThenConfirmGivesStagePlayWithAmbient60WithoutAFrame) {
     backend_.SetInputScript([](engine::InputSnapshot& input, uint64_t poll, uint32_t) {
         input.keys[57] = poll < 3 ? 1 : 0;
     });
-    const uint64_t frames = backend_.FramesPresented();
+    // The stage start draws its own entry scenes; the turn itself ends without a frame.
+    uint64_t framesInStagePlay = 0;
+    backend_.SetFrameHook([&](uint64_t, const engine::State&) {
+        framesInStagePlay += g_SceneState == kSceneStage;
+    });
     EXPECT_TRUE(RunSceneTurn());
     EXPECT_EQ(g_SceneState, kSceneStage);
     EXPECT_EQ(State().ambientLevel, 60);
-    EXPECT_EQ(backend_.FramesPresented(), frames);
+    EXPECT_EQ(framesInStagePlay, 0u);
 }
 
 TEST_F(SceneTest, EscapeOnGameOverQuitsWithoutAFrameEvenWithConfirmHeld) {
