@@ -109,9 +109,8 @@ TEST_F(SceneTest, GameOverThenConfirmGivesStagePlayWithAmbient60WithoutAFrame) {
     });
     // The stage start draws its own entry scenes; the turn itself ends without a frame.
     uint64_t framesInStagePlay = 0;
-    backend_.SetFrameHook([&](uint64_t, const engine::State&) {
-        framesInStagePlay += g_SceneState == kSceneStage;
-    });
+    backend_.SetFrameHook(
+        [&](uint64_t, const engine::State&) { framesInStagePlay += g_SceneState == kSceneStage; });
     EXPECT_TRUE(RunSceneTurn());
     EXPECT_EQ(g_SceneState, kSceneStage);
     EXPECT_EQ(State().ambientLevel, 60);
