@@ -69,11 +69,20 @@ void TakeItem(int slot) {
     RemoveActor(slot);
 }
 
+// A catch can cut the transformation's blink short while it shows the other model; she goes on
+// as her current model, so that one must be the one in view or she would play on invisible.
+void ShowCurrentHeroineModel() {
+    const int current = g_Actors[0].objectId;
+    ShowObject(current);
+    HideObject(current == kHeroinePoweredModel ? kHeroineModel : kHeroinePoweredModel);
+}
+
 void CatchEnemy(int slot) {
     SetActorAnimation(0, kAnimCatch);
     PlayEnemyVanish(slot);
     RemoveActor(slot);
     SetActorAnimation(0, kAnimIdle);
+    ShowCurrentHeroineModel();
 }
 
 void HitHeroine(const ActorRecord& enemy) {

@@ -81,9 +81,14 @@ TEST_F(TransformTest, AnEnemyCaughtDuringTheTransformationBackIsRemoved) {
     StartTransformation();
     const int enemy = SpawnActor(kActorTasker, 5, 5, 0);
     g_Actors[enemy].posY = 109;
+    // The blink has the normal model in view at the moment of the catch.
+    HideObject(kHeroinePoweredModel);
+    ShowObject(kHeroineModel);
     ResolveActorCollisions(enemy);
     EXPECT_EQ(g_Actors[enemy].active, 0);
     EXPECT_EQ(heroine().hitPoints, 1);
+    EXPECT_TRUE(IsObjectVisible(kHeroinePoweredModel)) << "she goes on, visibly, as her model";
+    EXPECT_FALSE(IsObjectVisible(kHeroineModel));
 }
 
 }  // namespace
