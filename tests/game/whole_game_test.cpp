@@ -19,6 +19,8 @@ class WholeGameTest : public ::testing::Test {
   protected:
     void RunFor(uint64_t framesOfPlay) {
         engine::ResetEngine(&backend_);
+        g_AssetsLoaded = 0;
+        g_SceneState = kSceneNone;
         backend_.SetFrameHook([&](uint64_t, const engine::State& state) {
             if (g_SceneState != kSceneStage) return;
             ++framesOfPlay_;
