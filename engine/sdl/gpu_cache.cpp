@@ -1,0 +1,250 @@
+#include "gpu_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// Interleaved vertex: position, normal, uv, four bone weights, then four bone ids as bytes.
+constexpr int kFloatsPerVertex = 12;
+constexpr uint8_t kMaxBones = 48;  // as many as the mesh program's uBones holds
+constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float) + 4;
+
+void DeleteMesh(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+    mesh = GpuMesh{};
+}
+
+// FNV-1a over raw bytes, chained.
+uint64_t Hash(const void* data, size_t bytes, uint64_t hash = 1469598103934665603ull) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < bytes; ++i)
+        hash = (hash ^ p[i]) * 1099511628211ull;
+    return hash;
+}
+
+template <typename T>
+uint64_t HashVector(const std::vector<T>& values, uint64_t hash) {
+    const uint64_t size = values.size();
+    hash = Hash(&size, sizeof size, hash);
+    return Hash(values.data(), values.size() * sizeof(T), hash);
+}
+
+uint64_t MeshKey(const Mesh& mesh) {
+    uint64_t hash = HashVector(mesh.positions, 1469598103934665603ull);
+    hash = HashVector(mesh.normals, hash);
+    hash = HashVector(mesh.uvs, hash);
+    hash = HashVector(mesh.indices, hash);
+    hash = HashVector(mesh.boneIds, hash);
+    return HashVector(mesh.boneWeights, hash);
+}
+
+uint64_t TextureKey(const Pixels& pixels) {
+    const int size[2] = {pixels.width, pixels.height};
+    return HashVector(pixels.rgba, Hash(size, sizeof size));
+}
+
+std::vector<uint8_t> Interleave(const Mesh& mesh, size_t vertices) {
+    std::vector<uint8_t> data(vertices * kStride, 0);
+    const bool skinned =
+        mesh.boneIds.size() >= vertices * 4 && mesh.boneWeights.size() >= vertices * 4;
+    for (size_t v = 0; v < vertices; ++v) {
+        float values[kFloatsPerVertex] = {};
+        std::copy_n(&mesh.positions[v * 3], 3, values);
+        if (mesh.normals.size() >= (v + 1) * 3) std::copy_n(&mesh.normals[v * 3], 3, values + 3);
+        if (mesh.uvs.size() >= (v + 1) * 2) std::copy_n(&mesh.uvs[v * 2], 2, values + 6);
+        if (skinned) std::copy_n(&mesh.boneWeights[v * 4], 4, values + 8);
+        uint8_t* out = &data[v * kStride];
+        std::memcpy(out, values, sizeof values);
+        // The renderer poses at most kMaxBones bones; a higher id would read past them.
+        if (skinned)
+            for (int k = 0; k < 4; ++k)
+                out[sizeof values + k] = std::min<uint8_t>(mesh.boneIds[v * 4 + k], kMaxBones - 1);
+    }
+    return data;
+}
+
+GpuMesh UploadMesh(const Mesh& mesh) {
+    GpuMesh gpu;
+    const size_t vertices = mesh.positions.size() / 3;
+    if (vertices == 0 || mesh.indices.empty()) return gpu;
+    // Indices past the vertices would read outside the buffer; such a triangle is dropped.
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.indices.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        if (mesh.indices[i] < vertices && mesh.indices[i + 1] < vertices &&
+            mesh.indices[i + 2] < vertices)
+            indices.insert(indices.end(), &mesh.indices[i], &mesh.indices[i] + 3);
+    const std::vector<uint8_t> data = Interleave(mesh, vertices);
+    gpu.skinned = mesh.boneIds.size() >= vertices * 4 && mesh.boneWeights.size() >= vertices * 4;
+    glGenVertexArrays(1, &gpu.vertexArray);
+    glBindVertexArray(gpu.vertexArray);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    const auto offset = [](size_t floats) {
+        return reinterpret_cast<const void*>(floats * sizeof(float));
+    };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, offset(3));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, offset(6));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, offset(8));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, kStride, offset(kFloatsPerVertex));
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    return gpu;
+}
+
+}  // namespace
+
+bool HasKeyedOutTexels(const Pixels& pixels) {
+    for (size_t i = 3; i < pixels.rgba.size(); i += 4)
+        if (pixels.rgba[i] == 0) return true;
+    return false;
+}
+
+GLuint UploadTexture(GLuint texture, const Pixels& pixels) {
+    if (texture == 0) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (pixels.Empty() ||
+        pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
+        const uint8_t none[4] = {0, 0, 0, 0};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, none);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.rgba.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return texture;
+}
+
+ModelCache::~ModelCache() {
+    for (auto& [key, gpu] : models_)
+        Release(gpu);
+}
+
+GpuMesh ModelCache::ShareMesh(const Mesh& mesh) {
+    if (mesh.positions.empty() || mesh.indices.empty()) return GpuMesh{};  // nothing to draw
+    const uint64_t key = MeshKey(mesh);
+    Shared<GpuMesh>& shared = meshes_[key];
+    if (shared.users++ == 0) {
+        shared.resource = UploadMesh(mesh);
+        meshKeys_[shared.resource.vertexArray] = key;
+    }
+    return shared.resource;
+}
+
+GLuint ModelCache::ShareTexture(const Pixels& pixels) {
+    const uint64_t key = TextureKey(pixels);
+    Shared<GLuint>& shared = textures_[key];
+    if (shared.users++ == 0) {
+        shared.resource = UploadTexture(0, pixels);
+        textureKeys_[shared.resource] = key;
+    }
+    return shared.resource;
+}
+
+void ModelCache::Release(GpuModel& gpu) {
+    for (GpuMesh& mesh : gpu.meshes) {
+        if (mesh.vertexArray == 0) continue;
+        const auto key = meshKeys_.find(mesh.vertexArray);
+        if (key == meshKeys_.end()) continue;
+        const auto shared = meshes_.find(key->second);
+        if (--shared->second.users == 0) {
+            DeleteMesh(shared->second.resource);
+            meshes_.erase(shared);
+            meshKeys_.erase(key);
+        }
+    }
+    for (GLuint texture : gpu.textures) {
+        const auto key = textureKeys_.find(texture);
+        if (key == textureKeys_.end()) continue;
+        const auto shared = textures_.find(key->second);
+        if (--shared->second.users == 0) {
+            glDeleteTextures(1, &texture);
+            textures_.erase(shared);
+            textureKeys_.erase(key);
+        }
+    }
+    gpu.meshes.clear();
+    gpu.textures.clear();
+    gpu.texturesCutOut.clear();
+}
+
+const GpuModel& ModelCache::Get(const std::shared_ptr<Model>& model) {
+    GpuModel& gpu = models_[model.get()];
+    if (gpu.model != nullptr && gpu.version == model->version) return gpu;
+    Release(gpu);
+    ++uploads_;
+    gpu.model = model;
+    gpu.version = model->version;
+    gpu.radius = 0;
+    for (const Mesh& mesh : model->meshes) {
+        gpu.meshes.push_back(ShareMesh(mesh));
+        for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) {
+            const float* p = &mesh.positions[i];
+            gpu.radius = std::max(gpu.radius, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+        }
+    }
+    for (const Texture& texture : model->textures) {
+        gpu.textures.push_back(ShareTexture(texture.pixels));
+        gpu.texturesCutOut.push_back(HasKeyedOutTexels(texture.pixels) ? 1 : 0);
+    }
+    return gpu;
+}
+
+void ModelCache::ReleaseUnused() {
+    for (auto it = models_.begin(); it != models_.end();) {
+        if (it->second.model.use_count() <= 1) {
+            Release(it->second);
+            it = models_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+ImageCache::~ImageCache() {
+    for (Entry& entry : entries_)
+        if (entry.texture != 0) glDeleteTextures(1, &entry.texture);
+}
+
+GLuint ImageCache::Get(const State& state, int id) {
+    const Image* image = state.images.Find(id);
+    if (image == nullptr || image->pixels.Empty()) return 0;
+    if (static_cast<size_t>(id) >= entries_.size()) entries_.resize(id + 1);
+    Entry& entry = entries_[id];
+    // The version alone could repeat after an engine reset; the pixels' address and size change
+    // along with it.
+    const bool current = entry.texture != 0 && entry.version == image->version &&
+                         entry.data == image->pixels.rgba.data() &&
+                         entry.width == image->pixels.width && entry.height == image->pixels.height;
+    if (!current) {
+        ++uploads_;
+        entry.texture = UploadTexture(entry.texture, image->pixels);
+        entry.cutOut = HasKeyedOutTexels(image->pixels);
+        entry.version = image->version;
+        entry.data = image->pixels.rgba.data();
+        entry.width = image->pixels.width;
+        entry.height = image->pixels.height;
+    }
+    return entry.texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// GPU copies of the core's models and images: uploaded once, uploaded again when their version
+// changes, released when the core lets them go.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/state.h"
+
+namespace engine {
+
+struct GpuMesh {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+    bool skinned = false;
+};
+
+struct GpuModel {
+    std::shared_ptr<const Model> model;  // kept so that the address stays this model's
+    uint32_t version = 0;
+    std::vector<GpuMesh> meshes;          // one per Model::meshes entry
+    std::vector<GLuint> textures;         // one per Model::textures entry
+    std::vector<uint8_t> texturesCutOut;  // whether each texture has keyed-out texels
+    float radius = 0;                     // the farthest vertex from the model's origin
+};
+
+class ModelCache {
+  public:
+    ~ModelCache();
+    // The GPU copy of `model`, uploaded on first use and again when its version changed.
+    const GpuModel& Get(const std::shared_ptr<Model>& model);
+    // Releases the copies of models that nothing in the core holds any more.
+    void ReleaseUnused();
+    // Counts uploads, which change the bound texture.
+    uint64_t Uploads() const { return uploads_; }
+
+  private:
+    // Models loaded from the same file are separate copies in the core (every wall block is);
+    // on the GPU they share one copy of each mesh and picture, found by content.
+    template <typename T>
+    struct Shared {
+        T resource{};
+        int users = 0;
+    };
+    GpuMesh ShareMesh(const Mesh& mesh);
+    GLuint ShareTexture(const Pixels& pixels);
+    void Release(GpuModel& gpu);
+
+    uint64_t uploads_ = 0;
+    std::unordered_map<const Model*, GpuModel> models_;
+    std::unordered_map<uint64_t, Shared<GpuMesh>> meshes_;
+    std::unordered_map<uint64_t, Shared<GLuint>> textures_;
+    std::unordered_map<GLuint, uint64_t> textureKeys_;
+    std::unordered_map<GLuint, uint64_t> meshKeys_;  // by vertex array
+};
+
+class ImageCache {
+  public:
+    ~ImageCache();
+    // The texture of image `id`, 0 when it does not exist.
+    GLuint Get(const State& state, int id);
+    // Counts uploads, which change the bound texture.
+    uint64_t Uploads() const { return uploads_; }
+    // Whether image `id` (as last returned by Get) has keyed-out texels.
+    bool CutsOut(int id) const {
+        return id >= 0 && static_cast<size_t>(id) < entries_.size() && entries_[id].cutOut;
+    }
+
+  private:
+    uint64_t uploads_ = 0;
+    struct Entry {
+        bool cutOut = false;
+        GLuint texture = 0;
+        uint32_t version = 0;
+        const uint8_t* data = nullptr;
+        int width = 0, height = 0;
+    };
+    std::vector<Entry> entries_;
+};
+
+// Whether any texel is fully transparent (what the colour key leaves).
+bool HasKeyedOutTexels(const Pixels& pixels);
+// Uploads RGBA pixels into `texture` (made when 0) with mipmaps; returns the texture.
+GLuint UploadTexture(GLuint texture, const Pixels& pixels);
+
+}  // namespace engine

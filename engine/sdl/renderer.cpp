@@ -1,0 +1,644 @@
+#include "renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/matrix.h"
+#include "core/pose.h"
+#include "shaders.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxBones = 48;
+constexpr int kMaxLights = 4;
+// Texels at or below this alpha are cut out in every mode: that is what the colour key leaves.
+constexpr float kCutOff = 0.5f / 255.0f;
+// The side of a particle's square in world units.
+constexpr float kParticleSize = 3.0f;
+
+Mat4 Transposed(const Mat4& a) {
+    Mat4 r;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            r.m[col * 4 + row] = a.m[row * 4 + col];
+    return r;
+}
+
+// The camera looks along its own +z, turned X then Y then Z and then moved to its position; the
+// view matrix undoes that.
+Mat4 ViewMatrix(const Camera& camera) {
+    const Mat4 turn = RotationXYZ(camera.angle);
+    const Vec3 back{-camera.position.x, -camera.position.y, -camera.position.z};
+    return Multiply(Translation(back), Transposed(turn));
+}
+
+// Left-handed perspective (x right, y up, z into the screen) into OpenGL's clip space.
+Mat4 Projection(const Camera& camera, float aspect) {
+    const float nearRange = camera.nearRange > 0 ? camera.nearRange : 1.0f;
+    const float farRange = camera.farRange > nearRange ? camera.farRange : nearRange + 1.0f;
+    const float fov = camera.fov > 1 && camera.fov < 179 ? camera.fov : 61.9f;
+    const float yScale = 1.0f / std::tan(fov * kDegToRad / 2);
+    Mat4 p;
+    p.m = {yScale / aspect,
+           0,
+           0,
+           0,
+           0,
+           yScale,
+           0,
+           0,
+           0,
+           0,
+           (farRange + nearRange) / (farRange - nearRange),
+           1,
+           0,
+           0,
+           -2 * farRange * nearRange / (farRange - nearRange),
+           0};
+    return p;
+}
+
+std::array<float, 3> Unit(const std::array<uint8_t, 3>& c) {
+    return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
+}
+
+std::array<float, 4> DiffuseOf(const Object& object, const Mesh& mesh) {
+    std::array<float, 4> diffuse = mesh.material.diffuse;
+    if (object.colored) {
+        const auto color = Unit(object.color);
+        std::copy(color.begin(), color.end(), diffuse.begin());
+    }
+    return diffuse;
+}
+
+// The object's own emissive colour once set, else its material's.
+std::array<float, 3> EmissiveOf(const Object& object, const Mesh& mesh) {
+    const bool own = object.emissive[0] != 0 || object.emissive[1] != 0 || object.emissive[2] != 0;
+    return own ? Unit(object.emissive) : mesh.material.emissive;
+}
+
+bool IsBlended(const Object& object) {
+    return object.ghost || object.transparency == 1 || object.alphaFactor < 100;
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+    DeleteTarget(scene_);
+    DeleteTarget(screen_);
+    glDeleteVertexArrays(1, &quadArray_);
+    glDeleteBuffers(1, &quadBuffer_);
+    glDeleteVertexArrays(1, &particleArray_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
+    glDeleteSamplers(1, &pixelSampler_);
+}
+
+bool Renderer::Init(int width, int height) {
+    if (!meshCutProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment) ||
+        !meshSolidProgram_.Build(shaders::kMeshVertex, shaders::kMeshSolidFragment) ||
+        !quadProgram_.Build(shaders::kQuadVertex, shaders::kQuadFragment) ||
+        !particleProgram_.Build(shaders::kParticleVertex, shaders::kParticleFragment))
+        return false;
+    meshCut_ = Locate(meshCutProgram_);
+    meshSolid_ = Locate(meshSolidProgram_);
+    const GlProgram& q = quadProgram_;
+    quad_ = QuadUniforms{q.Location("uRect"),     q.Location("uAngle"),
+                         q.Location("uPicture"),  q.Location("uTexture"),
+                         q.Location("uTextured"), q.Location("uUseTextureAlpha"),
+                         q.Location("uColor")};
+    particle_ = ParticleUniforms{particleProgram_.Location("uViewProjection"),
+                                 particleProgram_.Location("uTexture"),
+                                 particleProgram_.Location("uTextured")};
+
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &quadArray_);
+    glBindVertexArray(quadArray_);
+    glGenBuffers(1, &quadBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
+    glGenVertexArrays(1, &particleArray_);
+    glBindVertexArray(particleArray_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
+    const GLint wraps[3] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE};
+    for (int mode = 0; mode < 3; ++mode)
+        for (int mip = 0; mip < 2; ++mip) {
+            const GLuint sampler = samplers_[mode * 2 + mip];
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wraps[mode]);
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wraps[mode]);
+            glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                                mip == 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+        }
+    glGenSamplers(1, &pixelSampler_);
+    glSamplerParameteri(pixelSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(pixelSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(pixelSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(pixelSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+
+    glFrontFace(GL_CW);  // the left-handed world's front faces turn clockwise on screen
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+    opaque_.reserve(1024);
+    blended_.reserve(1024);
+    sprites_.reserve(256);
+    Resize(width, height);
+    return true;
+}
+
+Renderer::MeshUniforms Renderer::Locate(const GlProgram& m) {
+    return MeshUniforms{
+        m.Location("uWorld"),      m.Location("uViewProjection"), m.Location("uSkinned"),
+        m.Location("uBones"),      m.Location("uTexture"),        m.Location("uTextured"),
+        m.Location("uDiffuse"),    m.Location("uEmissive"),       m.Location("uLit"),
+        m.Location("uAmbient"),    m.Location("uLightCount"),     m.Location("uLightPosition"),
+        m.Location("uLightColor"), m.Location("uLightRange"),     m.Location("uAlphaFactor"),
+        m.Location("uCutOff")};
+}
+
+void Renderer::UseMeshProgram(bool cutOut) {
+    if (cutOut == cutProgram_) return;
+    cutProgram_ = cutOut;
+    (cutOut ? meshCutProgram_ : meshSolidProgram_).Use();
+    mesh_ = cutOut ? meshCut_ : meshSolid_;
+    last_ = MeshState{};
+}
+
+bool Renderer::NeedsCutOut(const State& state, const Object& object) {
+    if (IsBlended(object)) return true;
+    if (object.textureImage != 0 && images_.Get(state, object.textureImage) != 0)
+        return images_.CutsOut(object.textureImage);
+    const GpuModel& gpu = models_.Get(object.model);
+    for (const Mesh& mesh : object.model->meshes)
+        if (mesh.material.texture >= 0 &&
+            static_cast<size_t>(mesh.material.texture) < gpu.texturesCutOut.size() &&
+            gpu.texturesCutOut[mesh.material.texture] != 0)
+            return true;
+    return false;
+}
+
+void Renderer::MakeTarget(Target& target, bool withDepth) {
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glGenTextures(1, &target.color);
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    if (withDepth) {
+        glGenRenderbuffers(1, &target.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  target.depth);
+    }
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | (withDepth ? GL_DEPTH_BUFFER_BIT : 0));
+}
+
+void Renderer::DeleteTarget(Target& target) {
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteTextures(1, &target.color);
+    glDeleteRenderbuffers(1, &target.depth);
+    target = Target{};
+}
+
+void Renderer::Resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == width_ && height == height_ && scene_.framebuffer != 0) return;
+    width_ = width;
+    height_ = height;
+    DeleteTarget(scene_);
+    DeleteTarget(screen_);
+    MakeTarget(scene_, true);
+    MakeTarget(screen_, false);
+    sceneRect_ = Rect{};
+}
+
+void Renderer::SetUpFrameUniforms(const State& state) {
+    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, viewProjection_.m.data());
+    glUniform1i(mesh_.texture, 0);
+    const float level = std::clamp(state.ambientLevel, 0, 100) / 100.0f;
+    const auto ambient = Unit(state.ambientColor);
+    glUniform3f(mesh_.ambient, ambient[0] * level, ambient[1] * level, ambient[2] * level);
+    float positions[kMaxLights * 4] = {}, colors[kMaxLights * 3] = {}, ranges[kMaxLights] = {};
+    int count = 0;
+    const auto& lights = state.lights.All();
+    for (size_t id = 0; id < lights.size() && count < kMaxLights; ++id) {
+        const Light& light = lights[id];
+        if (!light.exists) continue;
+        if (light.point) {
+            positions[count * 4 + 0] = light.position.x;
+            positions[count * 4 + 1] = light.position.y;
+            positions[count * 4 + 2] = light.position.z;
+            positions[count * 4 + 3] = 1;
+        } else {
+            // A directional light shines down (+z) and a little across the maze.
+            const float length = std::sqrt(0.3f * 0.3f + 0.4f * 0.4f + 1.0f);
+            positions[count * 4 + 0] = 0.3f / length;
+            positions[count * 4 + 1] = 0.4f / length;
+            positions[count * 4 + 2] = 1.0f / length;
+        }
+        const auto color = Unit(light.color);
+        std::copy(color.begin(), color.end(), colors + count * 3);
+        ranges[count] = light.range > 0 ? light.range : 1000.0f;
+        ++count;
+    }
+    glUniform1i(mesh_.lightCount, count);
+    glUniform4fv(mesh_.lightPosition, kMaxLights, positions);
+    glUniform3fv(mesh_.lightColor, kMaxLights, colors);
+    glUniform1fv(mesh_.lightRange, kMaxLights, ranges);
+    glUniform1f(mesh_.cutOff, kCutOff);
+}
+
+void Renderer::Render3D(const State& state) {
+    models_.ReleaseUnused();
+    const Camera& camera = state.camera;
+    sceneRect_ = Rect{std::clamp(camera.viewX1, 0, width_), std::clamp(camera.viewY1, 0, height_),
+                      std::clamp(camera.viewX2, 0, width_), std::clamp(camera.viewY2, 0, height_)};
+    if (sceneRect_.Empty()) return;
+    const int rectWidth = sceneRect_.x2 - sceneRect_.x1, rectHeight = sceneRect_.y2 - sceneRect_.y1;
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+    glViewport(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    // Without the backdrop only depth is cleared: the sky sphere covers the background.
+    glClear(GL_DEPTH_BUFFER_BIT | (state.display.backdrop ? GL_COLOR_BUFFER_BIT : 0));
+    glEnable(GL_DEPTH_TEST);
+
+    viewProjection_ = Multiply(ViewMatrix(camera),
+                               Projection(camera, static_cast<float>(rectWidth) / rectHeight));
+    for (bool cutOut : {true, false}) {
+        cutProgram_ = !cutOut;
+        UseMeshProgram(cutOut);
+        SetUpFrameUniforms(state);
+    }
+
+    // Opaque objects from near to far (by their far side, so that the sky sphere around
+    // everything comes last and most of it fails the depth test before shading), then the
+    // blended ones from far to near.
+    last_ = MeshState{};
+    opaque_.clear();
+    blended_.clear();
+    const auto& objects = state.objects.All();
+    for (size_t id = 0; id < objects.size(); ++id) {
+        const Object& object = objects[id];
+        if (!object.exists || !object.visible || object.model == nullptr ||
+            object.model->meshes.empty())
+            continue;
+        const float dx = object.position.x - camera.position.x;
+        const float dy = object.position.y - camera.position.y;
+        const float dz = object.position.z - camera.position.z;
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (IsBlended(object)) {
+            blended_.push_back(DrawItem{distance, static_cast<int>(id), true});
+        } else {
+            const float scale = std::max({std::abs(object.scale.x), std::abs(object.scale.y),
+                                          std::abs(object.scale.z)}) /
+                                100.0f;
+            const float radius = models_.Get(object.model).radius * scale;
+            opaque_.push_back(
+                DrawItem{distance + radius, static_cast<int>(id), NeedsCutOut(state, object)});
+        }
+    }
+    // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
+    // keep id order; std::sort with the id as tie-break needs no buffer, unlike std::stable_sort.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.cutOut != b.cutOut) return b.cutOut;
+        return a.key != b.key ? a.key < b.key : a.id < b.id;
+    });
+    std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.key != b.key ? a.key > b.key : a.id < b.id;
+    });
+    glDisable(GL_BLEND);
+    for (const DrawItem& item : opaque_) {
+        UseMeshProgram(item.cutOut);
+        DrawObject(state, objects[item.id]);
+    }
+    glEnable(GL_BLEND);
+    UseMeshProgram(true);
+    for (const DrawItem& item : blended_)
+        DrawObject(state, objects[item.id]);
+    DrawParticles(state);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::ApplyObjectState(const Object& object) {
+    if (const int cull = object.cull ? 1 : 0; cull != last_.cull) {
+        last_.cull = cull;
+        if (cull != 0)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
+    if (const int ghost = object.ghost ? 1 : 0; ghost != last_.ghost) {
+        last_.ghost = ghost;
+        glBlendFunc(GL_SRC_ALPHA, ghost != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(ghost != 0 ? GL_FALSE : GL_TRUE);
+    }
+    const int wrap = object.textureMode >= 0 && object.textureMode <= 2 ? object.textureMode : 0;
+    if (const GLuint sampler = samplers_[wrap * 2 + (object.textureMipMode != 0 ? 1 : 0)];
+        sampler != last_.sampler) {
+        last_.sampler = sampler;
+        glBindSampler(0, sampler);
+    }
+    if (const int lit = object.lit ? 1 : 0; lit != last_.lit) {
+        last_.lit = lit;
+        glUniform1i(mesh_.lit, lit);
+    }
+    if (const float alpha = std::clamp(object.alphaFactor, 0.0f, 100.0f) / 100.0f;
+        alpha != last_.alphaFactor) {
+        last_.alphaFactor = alpha;
+        glUniform1f(mesh_.alphaFactor, alpha);
+    }
+}
+
+void Renderer::ApplyMaterial(const std::array<float, 4>& diffuse,
+                             const std::array<float, 3>& emissive, GLuint texture) {
+    if (diffuse != last_.diffuse) {
+        last_.diffuse = diffuse;
+        glUniform4fv(mesh_.diffuse, 1, diffuse.data());
+    }
+    if (emissive != last_.emissive) {
+        last_.emissive = emissive;
+        glUniform3fv(mesh_.emissive, 1, emissive.data());
+    }
+    if (const int textured = texture != 0 ? 1 : 0; textured != last_.textured) {
+        last_.textured = textured;
+        glUniform1i(mesh_.textured, textured);
+    }
+    if (texture != last_.texture) {
+        last_.texture = texture;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+}
+
+void Renderer::DrawObject(const State& state, const Object& object) {
+    const Model& model = *object.model;
+    if (model.meshes.empty()) return;
+    const uint64_t uploads = models_.Uploads() + images_.Uploads();
+    const GpuModel& gpu = models_.Get(object.model);
+    EvaluatePose(model, object.frame, pose_);
+    const Mat4 world = ObjectWorld(object);
+    const GLuint objectTexture =
+        object.textureImage != 0 ? images_.Get(state, object.textureImage) : 0;
+    // An upload binds the texture it fills.
+    if (models_.Uploads() + images_.Uploads() != uploads) last_.texture = ~0u;
+
+    ApplyObjectState(object);
+    for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
+        const Mesh& mesh = model.meshes[i];
+        GLuint texture = objectTexture;
+        if (texture == 0 && mesh.material.texture >= 0 &&
+            static_cast<size_t>(mesh.material.texture) < gpu.textures.size())
+            texture = gpu.textures[mesh.material.texture];
+        DrawMesh(object, mesh, gpu.meshes[i], world, texture);
+    }
+}
+
+void Renderer::DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                        const Mat4& world, GLuint texture) {
+    if (gpu.indexCount == 0) return;
+    const Model& model = *object.model;
+    if (gpu.skinned && !model.bones.empty()) {
+        // Skinned vertices are placed by their bones' poses, then by the object.
+        const size_t count = std::min<size_t>(model.bones.size(), kMaxBones);
+        bones_.resize(count * 16);
+        for (size_t b = 0; b < count; ++b) {
+            const Bone& bone = model.bones[b];
+            const Mat4& node =
+                static_cast<size_t>(bone.node) < pose_.size() ? pose_[bone.node] : Mat4{};
+            const Mat4 skin = Multiply(bone.offset, node);
+            std::copy(skin.m.begin(), skin.m.end(), bones_.begin() + b * 16);
+        }
+        glUniformMatrix4fv(mesh_.bones, static_cast<GLsizei>(count), GL_FALSE, bones_.data());
+        SetSkinned(1);
+        glUniformMatrix4fv(mesh_.world, 1, GL_FALSE, world.m.data());
+    } else {
+        const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
+                                ? Multiply(pose_[mesh.node], world)
+                                : world;
+        SetSkinned(0);
+        glUniformMatrix4fv(mesh_.world, 1, GL_FALSE, placed.m.data());
+    }
+    ApplyMaterial(DiffuseOf(object, mesh), EmissiveOf(object, mesh), texture);
+    glBindVertexArray(gpu.vertexArray);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer::SetSkinned(int skinned) {
+    if (skinned == last_.skinned) return;
+    last_.skinned = skinned;
+    glUniform1i(mesh_.skinned, skinned);
+}
+
+void Renderer::DrawParticles(const State& state) {
+    const Mat4 turn = RotationXYZ(state.camera.angle);
+    const Vec3 right{turn.m[0], turn.m[1], turn.m[2]};
+    const Vec3 up{turn.m[4], turn.m[5], turn.m[6]};
+    const float half = kParticleSize / 2;
+    bool begun = false;
+    for (const Emitter& emitter : state.emitters.All()) {
+        if (!emitter.exists) continue;
+        particleVertices_.clear();
+        // Room for the whole pool at once, so a growing fountain does not reallocate.
+        particleVertices_.reserve(emitter.particles.size() * 6 * 5);
+        for (const Emitter::Particle& p : emitter.particles) {
+            if (!p.alive) continue;
+            const auto corner = [&](float sx, float sy, float u, float v) {
+                const Vec3& c = p.position;
+                particleVertices_.insert(particleVertices_.end(),
+                                         {c.x + (right.x * sx + up.x * sy) * half,
+                                          c.y + (right.y * sx + up.y * sy) * half,
+                                          c.z + (right.z * sx + up.z * sy) * half, u, v});
+            };
+            corner(-1, 1, 0, 0);
+            corner(1, 1, 1, 0);
+            corner(1, -1, 1, 1);
+            corner(-1, 1, 0, 0);
+            corner(1, -1, 1, 1);
+            corner(-1, -1, 0, 1);
+        }
+        if (particleVertices_.empty()) continue;
+        if (!begun) {
+            // Glowing particles add their light and leave the depth buffer alone.
+            particleProgram_.Use();
+            glUniformMatrix4fv(particle_.viewProjection, 1, GL_FALSE, viewProjection_.m.data());
+            glUniform1i(particle_.texture, 0);
+            glBindVertexArray(particleArray_);
+            glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+            glBindSampler(0, samplers_[4]);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            begun = true;
+        }
+        const size_t bytes = particleVertices_.size() * sizeof(float);
+        if (bytes > particleCapacity_) {
+            particleCapacity_ = bytes * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                        particleVertices_.data());
+        const GLuint texture = images_.Get(state, emitter.image);
+        glUniform1i(particle_.textured, texture != 0 ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / 5));
+    }
+}
+
+void Renderer::DrawQuad(float x, float y, float width, float height, float angle, GLuint texture,
+                        bool useTextureAlpha, const std::array<float, 4>& color) {
+    glUniform4f(quad_.rect, x, y, width, height);
+    glUniform1f(quad_.angle, angle);
+    glUniform1i(quad_.textured, texture != 0 ? 1 : 0);
+    glUniform1i(quad_.useTextureAlpha, useTextureAlpha ? 1 : 0);
+    glUniform4fv(quad_.color, 1, color.data());
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void Renderer::Compose(const State& state, bool withSprites) {
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!sceneRect_.Empty()) {
+        // Only the camera's view rectangle of the 3D picture shows.
+        const Rect& r = sceneRect_;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+        glBlitFramebuffer(r.x1, height_ - r.y2, r.x2, height_ - r.y1, r.x1, height_ - r.y2, r.x2,
+                          height_ - r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    }
+    quadProgram_.Use();
+    glUniform2f(quad_.picture, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(quad_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, pixelSampler_);
+    glBindVertexArray(quadArray_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const DrawOp& op : state.drawOps) {
+        const std::array<float, 4> color{op.color[0] / 255.0f, op.color[1] / 255.0f,
+                                         op.color[2] / 255.0f, 1.0f};
+        switch (op.kind) {
+            case DrawOp::Kind::kClear:
+                DrawQuad(0, 0, static_cast<float>(width_), static_cast<float>(height_), 0, 0, false,
+                         color);
+                break;
+            case DrawOp::Kind::kBox:
+                if (op.x2 > op.x1 && op.y2 > op.y1)
+                    DrawQuad(static_cast<float>(op.x1), static_cast<float>(op.y1),
+                             static_cast<float>(op.x2 - op.x1), static_cast<float>(op.y2 - op.y1),
+                             0, 0, false, color);
+                break;
+            case DrawOp::Kind::kPaste: {
+                const Image* image = state.images.Find(op.image);
+                const GLuint texture = images_.Get(state, op.image);
+                if (image != nullptr && texture != 0)
+                    DrawQuad(static_cast<float>(op.x1), static_cast<float>(op.y1),
+                             static_cast<float>(image->pixels.width),
+                             static_cast<float>(image->pixels.height), 0, texture, op.transparent,
+                             {1, 1, 1, 1});
+                break;
+            }
+        }
+    }
+    if (withSprites) DrawSprites(state);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawSprites(const State& state) {
+    // Sprites are drawn afresh over a freshly composed screen every frame, so a sprite that
+    // saves its background and one that does not look the same: neither leaves a trail.
+    sprites_.clear();
+    for (const Sprite& sprite : state.sprites.All())
+        if (sprite.exists && sprite.visible && sprite.alpha > 0) sprites_.push_back(&sprite);
+    std::sort(sprites_.begin(), sprites_.end(),
+              [](const Sprite* a, const Sprite* b) { return a->order < b->order; });
+    for (const Sprite* sprite : sprites_) {
+        const Image* image = state.images.Find(sprite->image);
+        const GLuint texture = images_.Get(state, sprite->image);
+        if (image == nullptr || texture == 0) continue;
+        DrawQuad(static_cast<float>(sprite->x), static_cast<float>(sprite->y),
+                 static_cast<float>(image->pixels.width), static_cast<float>(image->pixels.height),
+                 sprite->angle, texture, sprite->transparent != 0,
+                 {1, 1, 1, static_cast<float>(sprite->alpha) / 255.0f});
+    }
+}
+
+void Renderer::ReadScreen(int x1, int y1, int x2, int y2, Pixels& out) {
+    out.width = std::max(0, x2 - x1);
+    out.height = std::max(0, y2 - y1);
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    for (size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255;
+    const int cx1 = std::clamp(x1, 0, width_), cy1 = std::clamp(y1, 0, height_);
+    const int cx2 = std::clamp(x2, 0, width_), cy2 = std::clamp(y2, 0, height_);
+    if (cx2 <= cx1 || cy2 <= cy1) return;
+    const int w = cx2 - cx1, h = cy2 - cy1;
+    readBuffer_.resize(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(cx1, height_ - cy2, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBuffer_.data());
+    // OpenGL's rows run bottom to top; the engine's top to bottom.
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* source = &readBuffer_[static_cast<size_t>(h - 1 - row) * w * 4];
+        uint8_t* target =
+            &out.rgba[(static_cast<size_t>(cy1 - y1 + row) * out.width + (cx1 - x1)) * 4];
+        for (int x = 0; x < w; ++x) {
+            target[x * 4 + 0] = source[x * 4 + 0];
+            target[x * 4 + 1] = source[x * 4 + 1];
+            target[x * 4 + 2] = source[x * 4 + 2];
+        }
+    }
+}
+
+void Renderer::Show(int drawableWidth, int drawableHeight) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The largest picture of the screen's shape that fits, centred: bars fill the rest.
+    const double scale = std::min(static_cast<double>(drawableWidth) / width_,
+                                  static_cast<double>(drawableHeight) / height_);
+    const int w = static_cast<int>(width_ * scale), h = static_cast<int>(height_ * scale);
+    const int x = (drawableWidth - w) / 2, y = (drawableHeight - h) / 2;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      w == width_ && h == height_ ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,352 @@
+// The OpenGL renderer under Xvfb: scenes built through the engine's API, read back through
+// GetImage (which grabs the screen) and checked by colour.
+#include <cstdlib>
+#include <filesystem>
+
+#include <stb_image.h>
+
+#include "core/primitives.h"
+#include "engine/sdl/screenshots.h"
+#include "sdl/sdl_fixture.h"
+
+namespace vantorra_test {
+namespace {
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0};
+constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+class RendererTest : public SdlTest {
+  protected:
+    void SetUp() override {
+        SdlTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(backend_->HasRenderer());
+        SetAmbientLight(100);
+    }
+    // A flat unlit tile of one colour centred at (x, y, z), facing up (-z).
+    static void Tile(int id, float x, float y, float z, float size, const Rgb& color) {
+        MakeObjectPlane(id, size, size);
+        PositionObject(id, x, y, z);
+        ColorObject(id, MakeRgb(color[0], color[1], color[2]));
+        SetObjectLight(id, 0);
+    }
+    static engine::Pixels RenderAndGrab() {
+        RenderFrame();
+        return Grab();
+    }
+};
+
+TEST_F(RendererTest, CameraAboveAndBehindSeesFarSideUpAndXToTheRight) {
+    Tile(1, 50, 50, 0, 100, kRed);       // +x, +y
+    Tile(2, -50, 50, 0, 100, kGreen);    // -x, +y
+    Tile(3, 50, -50, 0, 100, kBlue);     // +x, -y
+    Tile(4, -50, -50, 0, 100, kYellow);  // -x, -y
+    // Above (z negative is up) and behind (towards -y), looking at the origin.
+    PositionCamera(0, -150, -150);
+    PointCamera(0, 0, 0);
+    const engine::Pixels screen = RenderAndGrab();
+    // Kept in the build tree to be looked at.
+    const std::filesystem::path folder =
+        std::filesystem::path(VANTORRA_BUILD_DIR) / "sdl_test_shots";
+    std::filesystem::create_directories(folder);
+    engine::WritePng((folder / "camera_above_behind.png").string(), screen);
+    EXPECT_TRUE(Near(Mean(screen, 440, 240, 480, 280), kRed));
+    EXPECT_TRUE(Near(Mean(screen, 320, 240, 360, 280), kGreen));
+    EXPECT_TRUE(Near(Mean(screen, 440, 320, 480, 360), kBlue));
+    EXPECT_TRUE(Near(Mean(screen, 320, 320, 360, 360), kYellow));
+}
+
+TEST_F(RendererTest, TextureTopRowLiesTowardsPlusY) {
+    MakeImage(1, 64, 64, [](int, int y) {
+        return y < 32 ? std::array<uint8_t, 4>{255, 0, 0, 255}
+                      : std::array<uint8_t, 4>{0, 0, 255, 255};
+    });
+    MakeObjectPlane(1, 100, 100);
+    TextureObject(1, 1);
+    SetObjectLight(1, 0);
+    PositionCamera(0, 0, -100);
+    PointCamera(0, 0, 0);
+    const engine::Pixels screen = RenderAndGrab();
+    EXPECT_TRUE(Near(At(screen, 400, 260), kRed));
+    EXPECT_TRUE(Near(At(screen, 400, 340), kBlue));
+}
+
+TEST_F(RendererTest, BackFacesAreCulledUnlessCullingIsOff) {
+    Tile(1, 0, 0, 0, 100, kGreen);
+    PositionCamera(0, 0, -100);
+    PointCamera(0, 0, 0);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), kGreen)) << "front face from above";
+    PositionCamera(0, 0, 100);
+    PointCamera(0, 0, 0);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), kBlack)) << "back face from below";
+    SetObjectCull(1, 0);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), kGreen)) << "culling off";
+}
+
+TEST_F(RendererTest, LightingFollowsAmbientLightsEmissiveAndLightingOff) {
+    MakeObjectPlane(1, 100, 100);
+    ColorObject(1, MakeRgb(255, 255, 255));
+    PositionCamera(0, 0, -100);
+    PointCamera(0, 0, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"full ambient", [] { SetAmbientLight(100); }, kWhite},
+        {"light from below, no ambient",
+         [] {
+             SetAmbientLight(0);
+             SetPointLight(0, 0, 0, 50);
+         },
+         kBlack},
+        // Lit per vertex: each corner is 212 units from the light, at 0.94 of full incidence.
+        {"point light above", [] { SetPointLight(0, 0, 0, -200); }, {189, 189, 189}},
+        {"green ambient only",
+         [] {
+             SetPointLight(0, 0, 0, 50);
+             SetAmbientLight(100);
+             SetAmbientLightColor(MakeRgb(0, 255, 0));
+         },
+         kGreen},
+        {"emissive adds without light",
+         [] {
+             SetAmbientLight(0);
+             SetObjectEmissive(1, MakeRgb(100, 0, 0));
+         },
+         {100, 0, 0}},
+        {"lighting off shows the full colour", [] { SetObjectLight(1, 0); }, kWhite},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), c.expected, 14)) << c.what;
+    }
+}
+
+TEST_F(RendererTest, DirectionalLightZeroLightsAFloorFromAbove) {
+    MakeObjectPlane(1, 100, 100);
+    SetAmbientLight(0);
+    PositionCamera(0, 0, -100);
+    PointCamera(0, 0, 0);
+    const Rgb lit = At(RenderAndGrab(), 400, 300);
+    EXPECT_GT(lit[0], 150);
+    EXPECT_LT(lit[0], 255);
+}
+
+TEST_F(RendererTest, TransparencyBlendsAndTheColourKeyCutsOut) {
+    Tile(1, 0, 0, 0, 200, kRed);
+    // Blue, half transparent, nearer the camera.
+    Tile(2, -50, 0, -5, 80, kBlue);
+    SetObjectTransparency(2, 1);
+    SetObjectAlphaFactor(2, 50);
+    // Left half keyed out, right half opaque green.
+    MakeImage(3, 64, 64, [](int x, int) {
+        return x < 32 ? std::array<uint8_t, 4>{255, 0, 255, 0}
+                      : std::array<uint8_t, 4>{0, 255, 0, 255};
+    });
+    MakeObjectPlane(3, 80, 80);
+    PositionObject(3, 50, 0, -5);
+    TextureObject(3, 3);
+    SetObjectLight(3, 0);
+    PositionCamera(0, 0, -150);
+    PointCamera(0, 0, 0);
+    const engine::Pixels screen = RenderAndGrab();
+    const Rgb mixed = At(screen, 400 - 70, 300);
+    EXPECT_TRUE(Near(mixed, {128, 0, 127}, 20));
+    EXPECT_TRUE(Near(At(screen, 400 + 100, 300), kRed)) << "keyed-out half shows what is behind";
+    EXPECT_TRUE(Near(At(screen, 400 + 240, 300), kGreen));
+}
+
+TEST_F(RendererTest, InstancesShowTheSourceModelAtTheirOwnPlace) {
+    Tile(1, -60, 0, 0, 40, kYellow);
+    InstanceObject(2, 1);
+    PositionObject(2, 60, 0, 0);
+    PositionCamera(0, 0, -150);
+    PointCamera(0, 0, 0);
+    const engine::Pixels screen = RenderAndGrab();
+    const int offset = 200;  // 60 units at this distance
+    EXPECT_TRUE(Near(At(screen, 400 - offset, 300), kYellow));
+    EXPECT_TRUE(Near(At(screen, 400 + offset, 300), kYellow));
+    EXPECT_TRUE(Near(At(screen, 400, 300), kBlack));
+}
+
+TEST_F(RendererTest, HiddenObjectsAndPrimitivesOfEveryKind) {
+    MakeObjectBox(1, 40, 40, 40);
+    PositionObject(1, -80, 0, 0);
+    MakeObjectSphere(2, 40);
+    MakeObjectCylinder(3, 40);
+    RotateObject(3, 90, 0, 0);
+    PositionObject(3, 80, 0, 0);
+    MakeObjectPlane(4, 40, 40);
+    PositionObject(4, 0, 80, 0);
+    HideObject(4);
+    for (int id = 1; id <= 4; ++id)
+        SetObjectLight(id, 0);
+    PositionCamera(0, 0, -200);
+    PointCamera(0, 0, 0);
+    const engine::Pixels screen = RenderAndGrab();
+    for (int x : {400 - 200, 400, 400 + 200})
+        EXPECT_TRUE(Near(At(screen, x, 300), kWhite)) << x;
+    EXPECT_TRUE(Near(At(screen, 400, 300 - 200), kBlack)) << "hidden plane";
+}
+
+// A box whose node moves from x = -100 at frame 0 to x = 100 at frame 10, either as the mesh's
+// own node or through a bone.
+std::shared_ptr<engine::Model> SlidingBox(bool skinned) {
+    auto model = engine::MakeBoxModel(30, 30, 2);
+    engine::Mesh& mesh = model->meshes[0];
+    model->nodes.push_back(engine::Node{"slide", 0, engine::Mat4{}, 0});
+    engine::Channel channel;
+    channel.position = {{0, {-100, 0, 0}}, {10, {100, 0, 0}}};
+    model->channels.push_back(channel);
+    model->frameCount = 10;
+    if (skinned) {
+        const size_t vertices = mesh.positions.size() / 3;
+        mesh.boneIds.assign(vertices * 4, 0);
+        mesh.boneWeights.assign(vertices * 4, 0.0f);
+        for (size_t v = 0; v < vertices; ++v)
+            mesh.boneWeights[v * 4] = 1;
+        model->bones.push_back(engine::Bone{1, engine::Mat4{}});
+    } else {
+        mesh.node = 1;
+    }
+    return model;
+}
+
+TEST_F(RendererTest, ObjectsShowTheirPoseAtTheCurrentFrame) {
+    for (bool skinned : {false, true}) {
+        engine::Object& object = *engine::GetState().objects.Make(1);
+        object = engine::Object{};
+        object.exists = true;
+        object.model = SlidingBox(skinned);
+        SetObjectLight(1, 0);
+        PositionCamera(0, 0, -300);
+        PointCamera(0, 0, 0);
+        SetObjectFrame(1, 0);
+        engine::Pixels screen = RenderAndGrab();
+        EXPECT_TRUE(Near(At(screen, 400 - 167, 300), kWhite)) << "frame 0, skinned " << skinned;
+        EXPECT_TRUE(Near(At(screen, 400 + 167, 300), kBlack)) << "frame 0, skinned " << skinned;
+        SetObjectFrame(1, 10);
+        screen = RenderAndGrab();
+        EXPECT_TRUE(Near(At(screen, 400 + 167, 300), kWhite)) << "frame 10, skinned " << skinned;
+        EXPECT_TRUE(Near(At(screen, 400 - 167, 300), kBlack)) << "frame 10, skinned " << skinned;
+    }
+}
+
+TEST_F(RendererTest, ParticlesGlowWithTheirPicture) {
+    MakeSolidImage(7, 8, 8, {255, 128, 0, 255});
+    CreateParticles(1, 7, 50, 2);
+    SetParticleEmissions(1, 10);
+    SetParticleLife(1, 100);
+    PositionCamera(0, 0, -60);
+    PointCamera(0, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        RenderFrame();
+    const Rgb centre = Mean(Grab(), 380, 280, 420, 320);
+    EXPECT_GT(centre[0], 100);
+    EXPECT_GT(centre[1], 40);
+}
+
+TEST_F(RendererTest, CameraViewBoundsOnlyTheThreeDPass) {
+    Tile(1, 0, 0, 0, 1000, kRed);
+    PositionCamera(0, 0, -100);
+    PointCamera(0, 0, 0);
+    SetCameraView(0, 0, 400, 600);
+    engine::Pixels screen = RenderAndGrab();
+    EXPECT_TRUE(Near(At(screen, 200, 300), kRed));
+    EXPECT_TRUE(Near(At(screen, 600, 300), kBlack));
+
+    SetCameraView(0, 0, 1, 1);
+    RenderFrame();
+    SetInk(MakeRgb(0, 255, 0), 0);
+    DrawBox(700, 500, 800, 600);
+    screen = Grab();
+    EXPECT_TRUE(Near(At(screen, 200, 300), kBlack)) << "3D view hidden";
+    EXPECT_TRUE(Near(At(screen, 750, 550), kGreen)) << "2D still covers the whole screen";
+}
+
+TEST_F(RendererTest, TwoDOperationsDrawInOrderOverTheThreeDView) {
+    Tile(1, 0, 0, 0, 1000, kRed);
+    PositionCamera(0, 0, -100);
+    PointCamera(0, 0, 0);
+    RenderFrame();
+    SetInk(MakeRgb(0, 0, 255), 0);
+    DrawBox(0, 0, 100, 100);
+    MakeImage(2, 50, 50, [](int x, int) {
+        return x < 25 ? std::array<uint8_t, 4>{0, 255, 0, 0}
+                      : std::array<uint8_t, 4>{0, 255, 0, 255};
+    });
+    PasteImage(2, 50, 50, 1);   // left half transparent: the box and the 3D view show through
+    PasteImage(2, 200, 50, 0);  // opaque: all green
+    engine::Pixels screen = Grab();
+    EXPECT_TRUE(Near(At(screen, 20, 20), kBlue));
+    EXPECT_TRUE(Near(At(screen, 60, 60), kBlue));
+    EXPECT_TRUE(Near(At(screen, 90, 60), kGreen));
+    EXPECT_TRUE(Near(At(screen, 210, 60), kGreen));
+    EXPECT_TRUE(Near(At(screen, 400, 300), kRed));
+
+    ClearScreenColor(MakeRgb(255, 255, 0));  // covers the 3D view and what came before
+    screen = Grab();
+    EXPECT_TRUE(Near(At(screen, 20, 20), kYellow));
+    EXPECT_TRUE(Near(At(screen, 400, 300), kYellow));
+}
+
+TEST_F(RendererTest, PresentedFramesShowSpritesAndAreWrittenAsScreenshots) {
+    // A backend of its own, reading the screenshot settings at start.
+    engine::ResetEngine(nullptr);
+    backend_.reset();
+    const std::filesystem::path folder =
+        std::filesystem::path(VANTORRA_BUILD_DIR) / "sdl_test_shots";
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(folder / "screenshot_2.png");
+    setenv("VANTORRA_SCREENSHOT_FRAMES", "2", 1);
+    setenv("VANTORRA_SCREENSHOT_DIR", folder.c_str(), 1);
+    setenv("VANTORRA_QUIT_AFTER_FRAMES", "3", 1);
+    backend_ = std::make_unique<engine::SdlBackend>();
+    unsetenv("VANTORRA_SCREENSHOT_FRAMES");
+    unsetenv("VANTORRA_SCREENSHOT_DIR");
+    unsetenv("VANTORRA_QUIT_AFTER_FRAMES");
+    engine::ResetEngine(backend_.get());
+    SetDisplayMode(800, 600, 32);
+    SetSyncRate(0);
+
+    MakeSolidImage(1, 100, 20, {255, 255, 255, 255});
+    MakeSolidImage(2, 60, 60, {0, 0, 255, 255});
+    MakeSolidImage(3, 60, 60, {255, 255, 0, 255});
+    PlaceSprite(1, 300, 100, 1);
+    RotateSprite(1, 90);  // clockwise about its top-left corner: x 280..300, y 100..200
+    PlaceSprite(3, 520, 300, 3);
+    PlaceSprite(2, 500, 300, 2);  // created later: drawn over sprite 3
+    PlaceSprite(4, 100, 400, 1);
+    SetSpriteAlpha(4, 128);
+    PlaceSprite(5, 100, 500, 1);
+    HideSprite(5);
+    EXPECT_TRUE(Near(At(Grab(), 290, 150), kBlack)) << "grabs leave the sprites out";
+    Sync();
+    Sync();
+    EXPECT_EQ(CheckAppRunning(), 1);
+    Sync();
+    EXPECT_EQ(CheckAppRunning(), 0) << "ends after the third frame";
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* png =
+        stbi_load((folder / "screenshot_2.png").c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 600);
+    const auto pixel = [&](int x, int y) {
+        const unsigned char* p = &png[(static_cast<size_t>(y) * width + x) * 3];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(Near(pixel(290, 150), kWhite)) << "turned sprite";
+    EXPECT_TRUE(Near(pixel(350, 110), kBlack)) << "where it lay before turning";
+    EXPECT_TRUE(Near(pixel(540, 330), kBlue)) << "later sprite on top";
+    EXPECT_TRUE(Near(pixel(570, 330), kYellow));
+    EXPECT_TRUE(Near(pixel(150, 410), {128, 128, 128}, 3)) << "alpha 128";
+    EXPECT_TRUE(Near(pixel(150, 510), kBlack)) << "hidden sprite";
+    stbi_image_free(png);
+}
+
+}  // namespace
+}  // namespace vantorra_test
