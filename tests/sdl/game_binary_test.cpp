@@ -1,6 +1,7 @@
 // The real game binary under Xvfb with llvmpipe: screenshots at fixed presented frames, checked
 // by pixel statistics. The frames follow the start-up: the fade-out (23 frames), the loading
-// picture's fade-in (23 frames), the load (one frame per each of the 449 assets), then the stage.
+// picture's fade-in (23 frames), the load (one frame per each of the 449 assets), then the stage
+// with its entry scenes and play.
 #include <signal.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 constexpr int kBlackAfterFadeOut = 23;
 constexpr int kDuringLoad = 200;
 constexpr int kAfterLoad = 600;
+// Well past the entry scenes of the tenth stage, even on a slow machine: stage play with the HUD.
+constexpr int kInPlay = 2600;
 
 struct Picture {
     int width = 0, height = 0;
@@ -113,8 +116,9 @@ TEST_F(GameBinaryTest, StartUpShowsBlackThenTheLoadingPictureThenTheThreeDScene)
     for (const auto& entry : fs::directory_iterator(folder))
         fs::remove(entry.path());
     const std::string frames = std::to_string(kBlackAfterFadeOut) + "," +
-                               std::to_string(kDuringLoad) + "," + std::to_string(kAfterLoad);
-    ASSERT_TRUE(RunGame(frames, kAfterLoad, folder)) << "the game did not end by itself";
+                               std::to_string(kDuringLoad) + "," + std::to_string(kAfterLoad) +
+                               "," + std::to_string(kInPlay);
+    ASSERT_TRUE(RunGame(frames, kInPlay, folder)) << "the game did not end by itself";
 
     const auto shot = [&](int frame) {
         return folder / ("screenshot_" + std::to_string(frame) + ".png");
@@ -140,6 +144,18 @@ TEST_F(GameBinaryTest, StartUpShowsBlackThenTheLoadingPictureThenTheThreeDScene)
     EXPECT_GT(mean, 40) << "the 3D scene is lit";
     EXPECT_GT(spread, 15) << "the 3D scene has sky, floor and blocks";
     EXPECT_GT(scene.DifferenceFrom(expectedLoading, 0, 500), 30) << "the load is over";
+
+    // Stage play of the tenth stage: the HUD frame over the top of the screen (its digits and
+    // bars change only small parts of it) and the maze seen by the follow camera below it.
+    Picture play, hud;
+    ASSERT_TRUE(play.Load(shot(kInPlay)));
+    ASSERT_TRUE(hud.Load(fs::path(VANTORRA_BUILD_DIR) / "media" / "frame.png"));
+    EXPECT_LT(play.DifferenceFrom(hud, 0, 12), 8) << "the HUD frame's top edge";
+    EXPECT_LT(play.DifferenceFrom(hud, 0, 110), 30) << "the HUD band";
+    play.Statistics(130, 590, mean, spread);
+    EXPECT_GT(mean, 40) << "the maze is lit";
+    EXPECT_GT(spread, 15) << "floor, walls and figures";
+    EXPECT_GT(play.DifferenceFrom(scene, 130, 590), 10) << "the view follows the heroine";
 }
 
 }  // namespace
