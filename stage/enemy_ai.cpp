@@ -66,31 +66,12 @@ void UpdateDirections(ActorRecord& enemy) {
     enemy.direction = ConvertAngleToDirection(enemy.targetAngle);
 }
 
-void StepCellIn(Direction dir, int& col, int& row) {
-    switch (dir) {
-        case kDirUp:
-            ++row;
-            break;
-        case kDirDown:
-            --row;
-            break;
-        case kDirLeft:
-            --col;
-            break;
-        case kDirRight:
-            ++col;
-            break;
-        default:
-            break;
-    }
-}
-
 void GetCellAhead(int slot, Direction dir, int& col, int& row) {
     const ActorRecord& actor = g_Actors[slot];
     if (dir == kDirNone) dir = actor.direction;
     col = GetNearestCell(actor.posX);
     row = GetNearestCell(actor.posY);
-    StepCellIn(dir, col, row);
+    StepCell(dir, col, row);
 }
 
 // While the heroine cannot be touched, or is gone, every enemy heads away from her.

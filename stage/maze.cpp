@@ -80,6 +80,14 @@ bool IsLiveNonItem(int slot) {
     return g_Actors[slot].active != 0 && !IsItemType(g_Actors[slot].type);
 }
 
+bool IsFreeCell(int col, int row) {
+    const ActorRecord& heroine = g_Actors[0];
+    return !IsWallCell(col, row) && !IsEnemyInCell(col, row) &&
+           !(col == GetLowerCell(heroine.posX) && row == GetLowerCell(heroine.posY));
+}
+
+}  // namespace
+
 void StepCell(int direction, int& col, int& row) {
     switch (direction) {
         case kDirUp:
@@ -98,14 +106,6 @@ void StepCell(int direction, int& col, int& row) {
             break;
     }
 }
-
-bool IsFreeCell(int col, int row) {
-    const ActorRecord& heroine = g_Actors[0];
-    return !IsWallCell(col, row) && !IsEnemyInCell(col, row) &&
-           !(col == GetLowerCell(heroine.posX) && row == GetLowerCell(heroine.posY));
-}
-
-}  // namespace
 
 int GetNearestCell(float v) {
     return static_cast<int>((v + 10.0f) / kCellSize);

@@ -31,6 +31,9 @@ enum Direction : int32_t {
 // The opposite of each value 0 to 8; values 5 to 8 occur only here.
 extern const int32_t kOppositeDirection[9];
 
+// Moves (col, row) one cell that way; kDirNone and other values leave it.
+void StepCell(int direction, int& col, int& row);
+
 // The three ways a position becomes a cell.
 // Nearest cell: trunc((v + 10) / 20).
 int GetNearestCell(float v);
