@@ -87,8 +87,8 @@ bool ReadInfoFrame(const std::vector<uint8_t>& file, size_t at, const Mp3Frame& 
     size_t lame = tag + 8 + 4;
     if (flags & 2) {
         // The stream's byte count: a file cut short of it is damaged.
-        const uint32_t bytes = (file[lame] << 24) | (file[lame + 1] << 16) | (file[lame + 2] << 8) |
-                               file[lame + 3];
+        const uint32_t bytes =
+            (file[lame] << 24) | (file[lame + 1] << 16) | (file[lame + 2] << 8) | file[lame + 3];
         if (at + bytes > file.size()) {
             samples = 0;
             return true;

@@ -32,11 +32,6 @@ void ApplyColorKey(Pixels& pixels, const std::array<uint8_t, 3>& key) {
 
 namespace {
 
-std::array<uint8_t, 3> Unpack(unsigned int color) {
-    return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-            static_cast<uint8_t>(color)};
-}
-
 void FillRect(Pixels& target, int x1, int y1, int x2, int y2, const std::array<uint8_t, 3>& c) {
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
@@ -215,7 +210,7 @@ void SetCurrentBitmap(int id) {
 
 void ClearScreenColor(unsigned int color) {
     State& state = GetState();
-    const auto rgb = engine::Unpack(color);
+    const auto rgb = engine::UnpackRgb(color);
     if (state.currentBitmap == 0) {
         engine::DrawOp op;
         op.kind = engine::DrawOp::Kind::kClear;
@@ -234,8 +229,8 @@ void ClearScreen() {
 
 void SetInk(unsigned int foreground, unsigned int background) {
     State& state = GetState();
-    state.ink = engine::Unpack(foreground);
-    state.inkBack = engine::Unpack(background);
+    state.ink = engine::UnpackRgb(foreground);
+    state.inkBack = engine::UnpackRgb(background);
 }
 
 void DrawBox(int x1, int y1, int x2, int y2) {

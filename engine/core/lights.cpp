@@ -3,13 +3,6 @@
 #include "core/errors.h"
 #include "core/state.h"
 
-namespace {
-std::array<uint8_t, 3> Unpack(unsigned int color) {
-    return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-            static_cast<uint8_t>(color)};
-}
-}  // namespace
-
 void SetPointLight(int id, float x, float y, float z) {
     engine::Light* light = engine::GetState().lights.Find(id);
     if (light == nullptr) return engine::SetError(engine::kErrorBadId);
@@ -22,7 +15,7 @@ void SetAmbientLight(int percent) {
 }
 
 void SetAmbientLightColor(unsigned int color) {
-    engine::GetState().ambientColor = Unpack(color);
+    engine::GetState().ambientColor = engine::UnpackRgb(color);
 }
 
 void MakeLight(int id) {

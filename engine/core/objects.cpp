@@ -27,11 +27,6 @@ void PlaceModel(int id, std::shared_ptr<Model> model, int instanceOf = 0) {
     object->instanceOf = instanceOf;
 }
 
-std::array<uint8_t, 3> Unpack(unsigned int color) {
-    return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-            static_cast<uint8_t>(color)};
-}
-
 float WholeAnimationEnd(const Object& object) {
     return object.model != nullptr ? object.model->frameCount : 0.0f;
 }
@@ -176,13 +171,13 @@ void SetObjectAlphaFactor(int id, float percent) {
 }
 
 void SetObjectEmissive(int id, unsigned int color) {
-    if (Object* object = FindObject(id)) object->emissive = engine::Unpack(color);
+    if (Object* object = FindObject(id)) object->emissive = engine::UnpackRgb(color);
 }
 
 void ColorObject(int id, unsigned int color) {
     if (Object* object = FindObject(id)) {
         object->colored = true;
-        object->color = engine::Unpack(color);
+        object->color = engine::UnpackRgb(color);
     }
 }
 

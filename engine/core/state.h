@@ -291,6 +291,12 @@ struct State {
     InputSnapshot input;
 };
 
+// A colour packed by MakeRgb (0x00RRGGBB) as red, green and blue.
+inline std::array<uint8_t, 3> UnpackRgb(unsigned int color) {
+    return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
+            static_cast<uint8_t>(color)};
+}
+
 // The engine's state, for the API, the backends and the tests.
 State& GetState();
 
