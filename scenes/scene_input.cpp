@@ -1,6 +1,8 @@
 #include "scenes/scene_input.h"
 
 #include "engine/input.h"
+#include "scenes/title.h"
+#include "stage/movement.h"
 
 bool IsConfirmDown() {
     return GetSpaceKeyState() != 0 || GetJoystickFireA() != 0;
@@ -22,5 +24,19 @@ void WaitForCancelReleased() {
 
 void WaitForAllReleased() {
     while (IsConfirmDown() || IsCancelDown()) {
+    }
+}
+
+int ReadLatchedMenuStep() {
+    switch (ReadDirectionInput()) {
+        case kDirUp:
+            return g_MenuInputLatch == 0 ? -1 : 0;
+        case kDirDown:
+            return g_MenuInputLatch == 0 ? 1 : 0;
+        case kDirNone:
+            g_MenuInputLatch = 0;
+            return 0;
+        default:
+            return 0;
     }
 }

@@ -12,3 +12,7 @@ void WaitForConfirmReleased();
 void WaitForCancelReleased();
 // Spins until the space bar, button A, Escape and button B are all up.
 void WaitForAllReleased();
+// The title's and the stage select's up/down read through the shared menu latch: -1 for up,
+// 1 for down while the latch is clear, else 0; no direction clears the latch, and left or right
+// leave it as it is. The caller moves its cursor and sets the latch.
+int ReadLatchedMenuStep();

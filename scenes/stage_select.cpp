@@ -60,19 +60,7 @@ void MoveStageCursor(int step) {
 
 // Up moves toward the back entry, down toward later stages.
 void ReadStageDirection() {
-    switch (ReadDirectionInput()) {
-        case kDirUp:
-            if (g_MenuInputLatch == 0) MoveStageCursor(-1);
-            break;
-        case kDirDown:
-            if (g_MenuInputLatch == 0) MoveStageCursor(1);
-            break;
-        case kDirNone:
-            g_MenuInputLatch = 0;
-            break;
-        default:
-            break;
-    }
+    if (const int step = ReadLatchedMenuStep(); step != 0) MoveStageCursor(step);
 }
 
 void StartChosenStage() {

@@ -142,19 +142,7 @@ void MoveMenuCursor(int step) {
 
 // Up and down move the highlight once per press; left and right leave even the latch alone.
 void ReadMenuDirection() {
-    switch (ReadDirectionInput()) {
-        case kDirUp:
-            if (g_MenuInputLatch == 0) MoveMenuCursor(-1);
-            break;
-        case kDirDown:
-            if (g_MenuInputLatch == 0) MoveMenuCursor(1);
-            break;
-        case kDirNone:
-            g_MenuInputLatch = 0;
-            break;
-        default:
-            break;
-    }
+    if (const int step = ReadLatchedMenuStep(); step != 0) MoveMenuCursor(step);
 }
 
 void ConfirmMenuEntry() {
