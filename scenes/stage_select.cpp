@@ -10,7 +10,6 @@
 #include "shell/fades.h"
 #include "shell/save_data.h"
 #include "shell/scene.h"
-#include "stage/movement.h"
 
 int32_t g_StageEntryCount = 0;
 int32_t g_StageCursor = 0;

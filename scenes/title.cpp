@@ -9,7 +9,6 @@
 #include "shell/fades.h"
 #include "shell/random.h"
 #include "shell/scene.h"
-#include "stage/movement.h"
 
 int32_t g_MenuCursor = kMenuStart;
 int32_t g_MenuPrevCursor = kMenuStart;
