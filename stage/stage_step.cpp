@@ -191,7 +191,11 @@ bool IsEnemyBehindPlayer() {
 DeathFollowUp RunDeathFollowUp() {
     const ActorRecord& heroine = g_Actors[0];
     if (heroine.animState != kAnimDefeated) return kDeathContinue;
-    if (static_cast<int>(GetObjectFrame(heroine.objectId)) < kLastDeathFrame) return kDeathContinue;
+    // Without her model (a missing or damaged file) there is no death animation to wait for.
+    if (IsObjectLoaded(heroine.objectId) != 0 &&
+        static_cast<int>(GetObjectFrame(heroine.objectId)) < kLastDeathFrame) {
+        return kDeathContinue;
+    }
     RemoveActor(0);
     // The life was taken at the hit; no lives left (or, never in play, fewer) ends the game.
     if (g_Lives <= 0) {

@@ -320,6 +320,13 @@ TEST_F(DeathFollowUpTest, WaitsForTheLastFrameOfTheDeath) {
     EXPECT_EQ(g_Actors[0].active, 1);
 }
 
+TEST_F(DeathFollowUpTest, WithoutAHeroineModelThereIsNoDeathToWaitFor) {
+    g_Lives = 2;
+    DeleteObject(kHeroineModel);  // a missing or damaged model file leaves its slot empty
+    EXPECT_EQ(RunDeathFollowUp(), kDeathSkipHeroine);
+    EXPECT_EQ(g_Actors[0].active, 0);
+}
+
 TEST_F(DeathFollowUpTest, EnemyHitRemovesHerAndPlayGoesOn) {
     g_Lives = 2;
     EXPECT_EQ(RunDeathFollowUp(), kDeathSkipHeroine);
