@@ -1,5 +1,8 @@
 #include "stage/collisions.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/engine.h"
 #include "shell/save_data.h"
 #include "stage/cutscenes.h"
@@ -31,7 +34,8 @@ void TakePowerUp(ActorRecord& heroine) {
 }
 
 void TakeTreasure() {
-    ++g_TreasureCount;
+    // A crafted save file can start the count anywhere; it stops at its largest value.
+    if (g_TreasureCount < std::numeric_limits<int32_t>::max()) ++g_TreasureCount;
     if (g_StageIndex >= 0 && g_StageIndex < kTreasureFlags) g_TreasureTaken[g_StageIndex] = 1;
 }
 

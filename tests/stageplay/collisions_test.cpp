@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "shell/save_data.h"
 #include "stage/actor_anim.h"
 #include "stage/collisions.h"
@@ -118,6 +121,14 @@ TEST_F(CollisionsTest, ATreasureCountsAndMarksTheStage) {
     ResolveActorCollisions(item);
     EXPECT_EQ(g_TreasureCount, 3);
     EXPECT_EQ(g_TreasureTaken[9], 1);
+}
+
+TEST_F(CollisionsTest, ATreasureCountFromACraftedSaveStopsAtItsLargestValue) {
+    g_TreasureCount = std::numeric_limits<int32_t>::max();
+    const int item = SpawnActor(kActorTreasure, 5, 5, 0);
+    ResolveActorCollisions(item);
+    EXPECT_EQ(g_TreasureCount, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(g_Actors[item].active, 0) << "the treasure is taken all the same";
 }
 
 TEST_F(CollisionsTest, ASpeedUpCutsHerPositionToEvenWholeUnits) {
