@@ -116,9 +116,11 @@ void SetUpWallBlocks() {
 }
 
 // Cuts the ten digits of a number sheet, loaded into bitmap 1: digit d (1 to 9) starts at
-// spacing * (d - 1) + offset, "0" at zeroX; each is width x 36 pixels.
+// spacing * (d - 1) + offset, "0" at zeroX; each is width x 36 pixels. Without the sheet the
+// digit images stay empty: the refused SetCurrentBitmap would leave the screen as the target.
 void CutDigits(const char* sheet, int firstImage, int width, int spacing, int offset, int zeroX) {
     LoadBitmapWithFallback(sheet, 1);
+    if (GetBitmapExist(1) == 0) return;
     SetCurrentBitmap(1);
     for (int d = 1; d <= 9; ++d) {
         const int x = spacing * (d - 1) + offset;

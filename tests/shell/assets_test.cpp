@@ -129,6 +129,17 @@ TEST_F(AssetsTest, ASecondLoadNeitherFadesNorLoadsNorDraws) {
     EXPECT_EQ(GetTimer(), now);
 }
 
+TEST_F(AssetsTest, AMissingNumberSheetLeavesItsDigitImagesEmpty) {
+    ScopedWorkFolder folder;
+    WriteLoadFixture();
+    fs::remove("media/number.png");
+    LoadAllAssets();
+    for (int d = 0; d <= 9; ++d) {
+        EXPECT_EQ(IsImageLoaded(3 + d), 0) << "large digit " << d << " is no grab of the screen";
+        EXPECT_EQ(IsImageLoaded(22 + d), 1) << "small digit " << d;
+    }
+}
+
 TEST_F(AssetsTest, CorruptFilesLeaveTheirSlotsEmptyAndTheLoadGoesOn) {
     ScopedWorkFolder folder;
     WriteLoadFixture();
