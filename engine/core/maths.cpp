@@ -15,15 +15,13 @@ float Atan2(float a, float b) {
 }
 
 float WrapAngle(float degrees) {
-    for (int turns = 0; turns < 10000; ++turns) {
-        if (degrees >= 360.0f)
-            degrees -= 360.0f;
-        else if (degrees < 0.0f)
-            degrees += 360.0f;
-        else
-            return degrees;
+    constexpr int kMaxTurns = 10000;
+    // The range test comes once more after the last turn: an angle 10000 turns away still wraps.
+    for (int turns = 0;; ++turns) {
+        if (degrees >= 0.0f && degrees < 360.0f) return degrees;
+        if (turns == kMaxTurns) return 0.0f;
+        degrees += degrees < 0.0f ? 360.0f : -360.0f;
     }
-    return 0.0f;
 }
 
 float Sqrt(float value) {

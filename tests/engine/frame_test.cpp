@@ -95,7 +95,9 @@ TEST(MathsTest, DegreesAndWrapping) {
     EXPECT_NEAR(Sin(30), 0.5f, 1e-6);
     const struct {
         float in, out;
-    } cases[] = {{0, 0}, {360, 0}, {-90, 270}, {725, 5}, {359.5f, 359.5f}, {1e9f, 0}};
+    } cases[] = {{0, 0},           {360, 0},     {-90, 270},   {725, 5},
+                 {359.5f, 359.5f}, {1e9f, 0},    {3600005, 5}, {-3599995, 5},
+                 {3600365, 0},     {-3600005, 0}};  // 10000 turns suffice, 10001 do not
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(WrapAngle(c.in), c.out) << c.in;
 }
