@@ -29,12 +29,6 @@ std::string PciHardwareId(const std::string& dir) {
            Hex4(linux_files::ReadHex(dir + "/device")) + "&SUBSYS_" + subsys + "&REV_" + revision;
 }
 
-std::string Gigabytes(double bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f GB", bytes / (1024.0 * 1024.0 * 1024.0));
-    return text;
-}
-
 struct Mount {
     std::string device;
     std::string point;
@@ -70,6 +64,22 @@ std::string BlockHardwareDir(const std::string& blockDir) {
 }
 
 }  // namespace
+
+std::string FormatDiskSize(double bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GB", bytes / 1e9);
+    return text;
+}
+
+std::string ReadDiskModel(const std::string& hardwareDir) {
+    const std::string model = linux_files::ReadLine(hardwareDir + "/model");
+    if (model.empty()) return {};
+    // SCSI and ATA disks name their vendor in words; virtio's "vendor" is a bus id such as
+    // "0x1af4", which says nothing about the model.
+    std::string vendor = linux_files::ReadLine(hardwareDir + "/vendor");
+    if (vendor.rfind("0x", 0) == 0) vendor.clear();
+    return linux_files::Trim(vendor + " " + model);
+}
 
 void AddSystemDevices(DxDiagNode& root) {
     DxDiagNode& list = root.AddChild(u"DxDiag_SystemDevices");
@@ -152,10 +162,10 @@ void AddLogicalDisks(DxDiagNode& root) {
         disk.AddChild(u"Drivers");
         struct statvfs space = {};
         if (statvfs(mount.point.c_str(), &space) == 0) {
-            disk.SetText(u"szFreeSpace", Gigabytes(static_cast<double>(space.f_bavail) *
-                                                   static_cast<double>(space.f_frsize)))
-                .SetText(u"szMaxSpace", Gigabytes(static_cast<double>(space.f_blocks) *
-                                                  static_cast<double>(space.f_frsize)));
+            disk.SetText(u"szFreeSpace", FormatDiskSize(static_cast<double>(space.f_bavail) *
+                                                        static_cast<double>(space.f_frsize)))
+                .SetText(u"szMaxSpace", FormatDiskSize(static_cast<double>(space.f_blocks) *
+                                                       static_cast<double>(space.f_frsize)));
         }
         // The mount point stands in for the drive letter.
         const std::string hardware = BlockHardwareDir(BlockDir(mount.device));
@@ -164,9 +174,7 @@ void AddLogicalDisks(DxDiagNode& root) {
             .SetText(u"szPNPDeviceID", mount.device)
             .SetUInt(u"dwHardDriveIndex", index++);
         if (!hardware.empty()) {
-            disk.SetText(u"szModel",
-                         linux_files::Trim(linux_files::ReadLine(hardware + "/vendor") + " " +
-                                           linux_files::ReadLine(hardware + "/model")));
+            disk.SetText(u"szModel", ReadDiskModel(hardware));
             AddBoundDriver(disk, hardware);
         }
     }

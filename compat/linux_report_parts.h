@@ -25,6 +25,12 @@ void AddBoundDriver(DxDiagNode& owner, const std::string& deviceDir);
 void AddBusTree(DxDiagNode& tree, const std::string& devices);
 void AddUsbTree(DxDiagNode& tree, const std::string& devices);
 
+// A disk size as the logical-disk texts give it: decimal gigabytes with one decimal ("83.1 GB").
+std::string FormatDiskSize(double bytes);
+// The model text of the disk behind the sysfs device `hardwareDir`: its vendor's name and its
+// model; empty when the device names no model (virtio disks name none).
+std::string ReadDiskModel(const std::string& hardwareDir);
+
 void AddSystemInfo(DxDiagNode& root);
 void AddSystemDevices(DxDiagNode& root);
 void AddDirectXFiles(DxDiagNode& root);
