@@ -16,7 +16,6 @@ constexpr int kChaserAppearFrame = 30;
 constexpr int kChaserRiseIntervalMs = 15000;
 constexpr float kChaserSpeedStep = 0.1f;
 constexpr double kChaserTopSpeed = 1.1;
-constexpr int kNearLeaderRange = 60;
 
 EnemyGroup GetEnemyGroup(ActorType type) {
     switch (type) {

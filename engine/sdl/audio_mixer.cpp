@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdio>
+#include <string>
 
 namespace engine {
 namespace {
@@ -10,10 +14,28 @@ constexpr int kChannels = 32;
 // Music tracks 1 and 2 own channels 0 and 1; other tracks and all sounds share the rest.
 constexpr int kReservedMusicChannels = 2;
 
-bool OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library reports every step of a failed search for a sound card on stderr, eight lines
+// on a machine without one. While SDL looks for a device those reports are dropped (SDL's own
+// error says why opening failed); afterwards ALSA reports as usual.
+class QuietAlsa {
+  public:
+    QuietAlsa() { snd_lib_error_set_handler(IgnoreAlsaReport); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+};
+
+// Opens the device of the driver that SDL_AUDIODRIVER names, or of the first driver that
+// works; on failure `why` holds SDL's reason.
+bool OpenDevice(std::string& why) {
+    const QuietAlsa quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
+        return true;
+    why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // does nothing when the subsystem did not start
     return false;
 }
 
@@ -21,13 +43,28 @@ bool OpenDummyDevice() {
     // The dummy driver consumes audio at the real rate without a device, so channels play and
     // end as they would with sound.
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    return OpenDevice();
+    std::string why;
+    return OpenDevice(why);
+}
+
+// The one line a player starting the game from a terminal sees about sound, once a run.
+void ReportSoundOff(const std::string& why) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "vantorra: sound is off: no sound device opened (%s)\n",
+                 why.empty() ? "no driver" : why.c_str());
 }
 
 }  // namespace
 
 AudioMixer::AudioMixer() {
-    open_ = OpenDevice() || OpenDummyDevice();
+    std::string why;
+    open_ = OpenDevice(why);
+    if (!open_) {
+        ReportSoundOff(why);
+        open_ = OpenDummyDevice();
+    }
     if (!open_) return;
     Mix_Init(MIX_INIT_MP3);
     Mix_AllocateChannels(kChannels);

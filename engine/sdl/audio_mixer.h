@@ -16,7 +16,7 @@ namespace engine {
 class AudioMixer {
   public:
     // Opens the audio device, or SDL's dummy driver when no device opens, so that playback runs
-    // the same on a machine without sound.
+    // the same on a machine without sound; then one line on stderr says that sound is off.
     AudioMixer();
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;

@@ -1,8 +1,11 @@
 // Checks the generated media set (media/ in the build directory, the tests' working folder)
-// through the engine's loaders: names, model frame counts, picture sizes and layouts, sound
-// lengths, the digit cuts, the tuning files, and that a second generation gives the same bytes.
+// through the engine's loaders: names, model frame counts, picture sizes and layouts (also the
+// title and gallery screens as their scenes set them up), sound lengths, the digit cuts, the
+// tuning files, and that a second generation gives the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "core/matrix.h"
+#include "core/pose.h"
 #include "core/state.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "scenes/gallery.h"
+#include "scenes/title.h"
 #include "tools/mediagen/names.h"
 
 namespace {
@@ -276,6 +283,210 @@ TEST_F(MediaTest, DialogueLinesSitBetweenTheBlackBoxEdges) {
         ++checked;
     }
     EXPECT_EQ(checked, 32);
+}
+
+// A rectangle on the screen or in a picture, in pixels.
+struct Box {
+    float x1 = 1e9f, y1 = 1e9f, x2 = -1e9f, y2 = -1e9f;
+
+    void Add(float x, float y) {
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+    }
+    bool Contains(float x, float y, float margin) const {
+        return x >= x1 - margin && x <= x2 + margin && y >= y1 - margin && y <= y2 + margin;
+    }
+    // The clear space between two boxes; 0 or less when they touch or overlap.
+    float GapTo(const Box& o) const {
+        return std::max({o.x1 - x2, x1 - o.x2, o.y1 - y2, y1 - o.y2});
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.x1 << ", " << b.y1 << ")-(" << b.x2 << ", " << b.y2 << ")";
+}
+
+// The lettering of the title picture and the gallery background is pale cream or white, which
+// nothing else in those pictures is.
+bool IsPale(const engine::Pixels& p, int x, int y) {
+    const uint8_t* px = &p.rgba[(size_t(y) * p.width + x) * 4];
+    return px[0] >= 230 && px[1] >= 230 && px[2] >= 190;
+}
+
+// Where camera 0 shows a world point, in screen pixels. The camera looks along its own +z, turned
+// X, then Y, then Z, so the rows of its turn are its right, up and forward axes; the vertical
+// field of view spans the height of the view rectangle.
+std::pair<float, float> ProjectToScreen(const engine::Camera& camera, const engine::Vec3& point) {
+    const engine::Mat4 turn = engine::RotationXYZ(camera.angle);
+    const engine::Vec3 d{point.x - camera.position.x, point.y - camera.position.y,
+                         point.z - camera.position.z};
+    auto along = [&](int axis) {
+        return d.x * turn.m[axis * 4] + d.y * turn.m[axis * 4 + 1] + d.z * turn.m[axis * 4 + 2];
+    };
+    const float width = float(camera.viewX2 - camera.viewX1);
+    const float height = float(camera.viewY2 - camera.viewY1);
+    const float perUnit = height / 2 / std::tan(camera.fov * engine::kDegToRad / 2) / along(2);
+    return {camera.viewX1 + width / 2 + along(0) * perUnit,
+            camera.viewY1 + height / 2 - along(1) * perUnit};
+}
+
+// The screen box of each mesh of an object at a frame, posed and placed the way it is drawn.
+std::vector<Box> MeshBoxesOnScreen(const engine::Object& object, float frame) {
+    std::vector<engine::Mat4> pose;
+    engine::EvaluatePose(*object.model, frame, pose);
+    const engine::Mat4 world = engine::ObjectWorld(object);
+    std::vector<Box> boxes;
+    for (const engine::Mesh& mesh : object.model->meshes) {
+        const engine::Mat4 placed = engine::Multiply(pose[size_t(mesh.node)], world);
+        Box box;
+        for (size_t v = 0; v + 2 < mesh.positions.size(); v += 3) {
+            const engine::Vec3 local{mesh.positions[v], mesh.positions[v + 1],
+                                     mesh.positions[v + 2]};
+            const auto [x, y] =
+                ProjectToScreen(engine::GetState().camera, engine::TransformPoint(local, placed));
+            box.Add(x, y);
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// How a textured plane facing the camera lays its picture on the screen: screen x and y are
+// linear in the texture's u and v.
+struct PictureOnScreen {
+    float x0, xPerU, y0, yPerV;
+
+    explicit PictureOnScreen(const engine::Object& plane) {
+        const engine::Mesh& mesh = plane.model->meshes.at(0);
+        std::vector<engine::Mat4> pose;
+        engine::EvaluatePose(*plane.model, plane.frame, pose);
+        const engine::Mat4 placed =
+            engine::Multiply(pose[size_t(mesh.node)], engine::ObjectWorld(plane));
+        size_t lowU = 0, highU = 0, lowV = 0, highV = 0;
+        for (size_t i = 0; i < mesh.uvs.size() / 2; ++i) {
+            if (mesh.uvs[2 * i] < mesh.uvs[2 * lowU]) lowU = i;
+            if (mesh.uvs[2 * i] > mesh.uvs[2 * highU]) highU = i;
+            if (mesh.uvs[2 * i + 1] < mesh.uvs[2 * lowV + 1]) lowV = i;
+            if (mesh.uvs[2 * i + 1] > mesh.uvs[2 * highV + 1]) highV = i;
+        }
+        auto screenOf = [&](size_t i) {
+            const engine::Vec3 local{mesh.positions[3 * i], mesh.positions[3 * i + 1],
+                                     mesh.positions[3 * i + 2]};
+            return ProjectToScreen(engine::GetState().camera,
+                                   engine::TransformPoint(local, placed));
+        };
+        xPerU = (screenOf(highU).first - screenOf(lowU).first) /
+                (mesh.uvs[2 * highU] - mesh.uvs[2 * lowU]);
+        x0 = screenOf(lowU).first - xPerU * mesh.uvs[2 * lowU];
+        yPerV = (screenOf(highV).second - screenOf(lowV).second) /
+                (mesh.uvs[2 * highV + 1] - mesh.uvs[2 * lowV + 1]);
+        y0 = screenOf(lowV).second - yPerV * mesh.uvs[2 * lowV + 1];
+    }
+    std::pair<float, float> ScreenOf(const engine::Pixels& picture, int x, int y) const {
+        return {x0 + xPerU * (x + 0.5f) / picture.width, y0 + yPerV * (y + 0.5f) / picture.height};
+    }
+};
+
+// The title as its scene sets it up: the backdrop plane shows the title picture with its
+// lettering, and the menu model stands in front of it. No entry and no highlight of the menu,
+// in any of its frames, may lie over the lettering.
+TEST_F(MediaTest, TitleMenuKeepsOffTheBackdropLettering) {
+    LoadTitleModels();
+    SetUpTitleView(100);
+    const auto& objects = engine::GetState().objects;
+    const engine::Object* backdrop = objects.Find(kTitleBackdropObject);
+    const engine::Object* menu = objects.Find(kTitleMenuObject);
+    ASSERT_TRUE(backdrop != nullptr && backdrop->model != nullptr);
+    ASSERT_TRUE(menu != nullptr && menu->model != nullptr);
+    ASSERT_EQ(backdrop->model->textures.size(), 1u);
+    const engine::Pixels& picture = backdrop->model->textures[0].pixels;
+    const PictureOnScreen laid(*backdrop);
+
+    std::vector<std::pair<int, Box>> menuBoxes;  // frame, box of one mesh
+    for (int frame = 0; frame <= 95; ++frame)
+        for (const Box& box : MeshBoxesOnScreen(*menu, float(frame)))
+            menuBoxes.push_back({frame, box});
+    // The top entry with its highlight, once the menu has opened, is on the screen.
+    const Box& top = menuBoxes.back().second;
+    EXPECT_TRUE(top.x1 >= 0 && top.x2 <= 800 && top.y1 >= 0 && top.y2 <= 600) << top;
+
+    int lettering = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            if (!IsPale(picture, x, y)) continue;
+            ++lettering;
+            const auto [sx, sy] = laid.ScreenOf(picture, x, y);
+            for (const auto& [frame, box] : menuBoxes)
+                ASSERT_FALSE(box.Contains(sx, sy, 4))
+                    << "the menu at frame " << frame << " covers the lettering at picture (" << x
+                    << ", " << y << "), screen (" << sx << ", " << sy << "): " << box;
+        }
+    EXPECT_GT(lettering, 1000);
+}
+
+// The pale lettering of a picture as words: pale pixels at most `reach` apart on both axes belong
+// to one word. Gives each word's box.
+std::vector<Box> PaleWords(const engine::Pixels& p, int reach) {
+    std::vector<char> seen(size_t(p.width) * p.height, 0);
+    std::vector<Box> words;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            if (seen[size_t(y) * p.width + x] || !IsPale(p, x, y)) continue;
+            Box word;
+            std::vector<std::pair<int, int>> open{{x, y}};
+            seen[size_t(y) * p.width + x] = 1;
+            while (!open.empty()) {
+                const auto [px, py] = open.back();
+                open.pop_back();
+                word.Add(float(px), float(py));
+                for (int ny = std::max(0, py - reach); ny <= std::min(p.height - 1, py + reach);
+                     ++ny)
+                    for (int nx = std::max(0, px - reach); nx <= std::min(p.width - 1, px + reach);
+                         ++nx) {
+                        char& mark = seen[size_t(ny) * p.width + nx];
+                        if (mark || !IsPale(p, nx, ny)) continue;
+                        mark = 1;
+                        open.push_back({nx, ny});
+                    }
+            }
+            words.push_back(word);
+        }
+    return words;
+}
+
+// The gallery's cursor on the back entry (placed by the scene's own table) is an arrow that
+// points at the BACK label; the background's caption keeps clear of that label.
+TEST_F(MediaTest, GalleryBackLabelStandsApartFromTheCaption) {
+    LoadImage("media\\cgmode\\cgbg.png", 78, 1);
+    LoadImage("media\\cgmode\\cursor.png", 77, 1);
+    ASSERT_EQ(IsImageLoaded(78), 1);
+    ASSERT_EQ(IsImageLoaded(77), 1);
+    PlaceGalleryCursor(0, 2);
+    const engine::Sprite* cursor = engine::GetState().sprites.Find(14);
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_EQ(cursor->image, 77);
+    // The arrow points up in its picture; the sprite turns clockwise about its top-left corner.
+    const float turn = cursor->angle * engine::kDegToRad;
+    const float half = GetImageWidth(77) / 2.0f;
+    const float tipX = cursor->x + half * std::cos(turn), tipY = cursor->y + half * std::sin(turn);
+    const float pointX = std::sin(turn), pointY = -std::cos(turn);
+
+    const std::vector<Box> words = PaleWords(PixelsOf(78), 6);
+    auto pointedAt = [&](const Box& word) {
+        for (float step = 0; step <= 40; step += 1)
+            if (word.Contains(tipX + pointX * step, tipY + pointY * step, 0)) return true;
+        return false;
+    };
+    const auto label = std::find_if(words.begin(), words.end(), pointedAt);
+    ASSERT_NE(label, words.end()) << "the cursor on the back entry points at no label";
+    EXPECT_GE(words.size(), 2u) << "the caption is gone or merged into the label";
+    for (const Box& word : words) {
+        if (&word == &*label) continue;
+        EXPECT_GE(word.GapTo(*label), 12)
+            << "lettering at " << word << " meets the label at " << *label;
+    }
 }
 
 TEST_F(MediaTest, SoundsAndMusicHaveALength) {

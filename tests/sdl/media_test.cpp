@@ -1,11 +1,13 @@
 // Sound, music and the movie through the real backend on SDL's dummy audio driver: the core's
-// playback state and the mixer agree, and movie frames arrive in the target image.
+// playback state and the mixer agree, and movie frames arrive in the target image. Also what a
+// machine without a sound card prints when the audio starts.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/sdl/audio_mixer.h"
 #include "sdl/sdl_fixture.h"
 
 namespace vantorra_test {
@@ -136,6 +138,26 @@ TEST_F(MediaTest, AFileThatIsNoMovieDoesNotLoad) {
     EXPECT_EQ(IsAnimationLoaded(1), 0);
     LoadAnimation("media\\no-such-movie.mpg", 1);
     EXPECT_EQ(IsAnimationLoaded(1), 0);
+}
+
+// A machine without a sound card, made here by pointing ALSA at a card that is not there: ALSA's
+// library would print each step of its failed search on stderr. The player sees one line, that
+// sound is off, and the game goes on silent. Run in a fresh process of its own: the mixer's
+// start-up, ALSA's configuration and stderr belong to the whole process.
+TEST(AudioStartUpTest, WithoutASoundCardStartUpSaysSoundIsOffInOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path config = fs::path(VANTORRA_BUILD_DIR) / "sdl_test_media" / "no-card-alsa.conf";
+    fs::create_directories(config.parent_path());
+    std::ofstream(config) << "pcm.!default {\n  type hw\n  card NoSuchCard\n}\n";
+    EXPECT_EXIT(
+        {
+            setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+            const bool silent = engine::AudioMixer().Driver() == "dummy";
+            // Straight out, past the exit-time reports of the sanitizer builds.
+            std::_Exit(silent ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), testing::MatchesRegex("vantorra: sound is off[^\n]*\n"));
 }
 
 }  // namespace

@@ -521,7 +521,8 @@ void WriteBackplane() {
     WriteXFile(MediaPath("menu\\backplane.x"), m);
 }
 
-// The menu: four entries on the right of the screen and a highlight bar. Frames: 0 nothing
+// The menu: four entries on the right of the screen and a highlight bar, all below the title
+// picture's subtitle line (which ends 100 pixels above the screen's middle). Frames: 0 nothing
 // shown, 1-30 the entries fly in, then five-frame moves (31 onto entry 0, 41 0->1, 51 1->2,
 // 61 2->3, 71 3->2, 81 2->1, 91 1->0) and five-frame idle loops per entry (36, 46, 56, 66).
 void WriteMenu() {
@@ -529,7 +530,7 @@ void WriteMenu() {
     const int root = m.AddNode("Menu", -1);
     const char* entries[] = {"START", "STAGE SELECT", "GALLERY", "QUIT"};
     const double x = 1.7;
-    auto rowUp = [](double i) { return 1.1 - 0.75 * i; };
+    auto rowUp = [](double i) { return 0.6 - 0.75 * i; };
     std::vector<int> rows;
     for (int i = 0; i < 4; ++i) {
         const int node =

@@ -93,7 +93,9 @@ void WriteCursor() {
     WritePicture("cgmode\\cursor.png", c);
 }
 
-// The gallery background: frames under the five portrait places and the back entry.
+// The gallery background: frames under the five portrait places, the caption in the free
+// bottom-left corner and the back entry's plate just right of where the gallery's cursor points
+// at it (an arrow turned to point right, its tip at x 620, y 535).
 void WriteBackground() {
     Canvas c(800, 600);
     c.VerticalGradient(0, 0, 800, 600, {60, 30, 90, 255}, {20, 10, 40, 255});
@@ -106,10 +108,10 @@ void WriteBackground() {
         c.RoundRect(p[0] - 5, p[1] - 5, p[0] + 205, p[1] + 205, 8, {30, 20, 50, 255});
     }
     TextStyle title = Title(40, {255, 240, 200, 255});
-    DrawText(c, 500, 560, "GALLERY", title);
+    DrawText(c, 40, 570, "GALLERY", title);
     TextStyle back = Title(30, {255, 255, 255, 255});
-    c.RoundRect(655, 500, 770, 545, 10, {90, 40, 120, 255});
-    DrawText(c, 672, 533, "BACK", back);
+    c.RoundRect(630, 512, 750, 558, 10, {90, 40, 120, 255});
+    DrawTextCentered(c, 690, 546, "BACK", back);
     WritePicture("cgmode\\cgbg.png", c);
 }
 

@@ -56,8 +56,7 @@ void AddVoice(Buffer& b, double start, double length, double p0, double p1, Vowe
     }
 }
 
-const Vowel kA{800, 1250, 2600}, kI{300, 2300, 3000}, kE{500, 1900, 2600}, kO{500, 850, 2500},
-    kU{330, 1000, 2400};
+const Vowel kA{800, 1250, 2600}, kI{300, 2300, 3000}, kO{500, 850, 2500}, kU{330, 1000, 2400};
 
 void Save(int soundNumber, Buffer b, double peak = 0.85) {
     b.Normalize(peak);
