@@ -57,7 +57,7 @@ class Reader {
         uint32_t count = 0;
         if (!Get(count) || count > Left() / sizeof(T)) return false;
         out.resize(count);
-        std::memcpy(out.data(), bytes_.data() + at_, count * sizeof(T));
+        if (count > 0) std::memcpy(out.data(), bytes_.data() + at_, count * sizeof(T));
         at_ += count * sizeof(T);
         return true;
     }

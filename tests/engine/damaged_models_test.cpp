@@ -56,7 +56,8 @@ TEST_F(DamagedModelTest, FilesOverTheSizeBoundAreRefusedUnread) {
 
 template <typename T>
 bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 void ExpectSameModel(const engine::Model& isolated, const engine::Model& inProcess) {
