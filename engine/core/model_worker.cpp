@@ -30,6 +30,8 @@ Worker& TheWorker() {
     return worker;
 }
 
+uint64_t g_starts = 0;
+
 // Beside the running program first (the game as installed), else where the build put it.
 std::string WorkerProgram() {
     std::error_code error;
@@ -72,6 +74,7 @@ bool Start(Worker& worker) {
         return false;
     }
     worker = Worker{pid, ends[0], getpid()};
+    ++g_starts;
     return true;
 }
 
@@ -161,6 +164,10 @@ std::optional<std::vector<uint8_t>> ParseInModelWorker(const std::string& path) 
 
 void StopModelWorker() {
     Stop(TheWorker());
+}
+
+uint64_t ModelWorkerStarts() {
+    return g_starts;
 }
 
 }  // namespace engine

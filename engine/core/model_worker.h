@@ -29,4 +29,7 @@ std::optional<std::vector<uint8_t>> ParseInModelWorker(const std::string& path);
 // Ends the worker if one runs; the next parse starts a fresh one.
 void StopModelWorker();
 
+// How many workers this process has started: one, plus one after each that died or was ended.
+uint64_t ModelWorkerStarts();
+
 }  // namespace engine

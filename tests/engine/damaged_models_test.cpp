@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/loaders.h"
 #include "core/model_wire.h"
+#include "core/model_worker.h"
 #include "engine_fixture.h"
 #include "support/damaged_models.h"
 
@@ -35,11 +36,15 @@ TEST_F(DamagedModelTest, EachDamageFailsItsLoadAndTheNextLoadsGoOn) {
         ASSERT_NE(damaged, good) << "the damage changes the file";
         testing_support::WriteText("damaged.x", damaged);
         SetError(engine::kErrorNone);
+        LoadObject("good.x", 6);  // the worker runs before the fault
+        const uint64_t starts = engine::ModelWorkerStarts();
         LoadObject("damaged.x", 5);
         EXPECT_EQ(IsObjectLoaded(5), 0);
         EXPECT_EQ(State().errorCode, engine::kErrorLoadFailed);
         // A relative name in this folder, read by the worker that follows the fault.
         LoadObject("good.x", 6);
+        EXPECT_EQ(engine::ModelWorkerStarts(), starts + (damage.killsTheLibrary ? 1 : 0))
+            << "a worker that the library ended is replaced; one that refused the file goes on";
         ASSERT_EQ(IsObjectLoaded(6), 1);
         EXPECT_EQ(State().objects.Find(6)->model->meshes[0].indices.size(), 32u * 3);
         DeleteObject(6);

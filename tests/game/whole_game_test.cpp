@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/model_worker.h"
 #include "core/state.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
@@ -83,7 +84,10 @@ TEST_F(WholeGameTest, DamagedHeroineAndEnemyModelsLeaveTheirSlotsEmptyAndPlaySta
     testing_support::DamageMirroredModel("media/Pobbin/Pobbin走りはまりA00L.x",
                                          ModelDamageNamed("absurd vertex count"));
 
+    engine::StopModelWorker();
+    const uint64_t starts = engine::ModelWorkerStarts();
     RunFor(30);
+    EXPECT_EQ(engine::ModelWorkerStarts(), starts + 2) << "the first worker, and one after her";
     EXPECT_EQ(IsObjectLoaded(2), 0) << "the heroine's model";
     EXPECT_EQ(IsObjectLoaded(4), 0) << "the enemy's model";
     int loaded = 0;

@@ -14,6 +14,7 @@ namespace testing_support {
 struct ModelDamage {
     const char* name;
     std::string (*apply)(const std::string& model);
+    bool killsTheLibrary;  // in the library's own process, for the generated effect model e1.x
 };
 
 inline std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
@@ -47,16 +48,18 @@ inline std::string WithEmptyFace(const std::string& model) {
 inline const std::vector<ModelDamage>& ModelDamages() {
     static const std::vector<ModelDamage> damages = {
         {"renamed template",
-         [](const std::string& m) { return ReplaceFirst(m, "Material {", "Mbterial {"); }},
-        {"face of 0 indices", WithEmptyFace},
+         [](const std::string& m) { return ReplaceFirst(m, "Material {", "Mbterial {"); }, true},
+        {"face of 0 indices", WithEmptyFace, true},
+        // Without a memory cap the library takes gigabytes before it gives up.
         {"absurd vertex count",
-         [](const std::string& m) { return WithVertexCount(m, "999999999"); }},
-        {"truncated", [](const std::string& m) { return m.substr(0, m.size() / 2); }},
+         [](const std::string& m) { return WithVertexCount(m, "999999999"); }, false},
+        {"truncated", [](const std::string& m) { return m.substr(0, m.size() / 2); }, false},
         {"random bytes",
          [](const std::string& m) {
              const auto noise = RandomBytes(m.size(), 7);
              return std::string(noise.begin(), noise.end());
-         }},
+         },
+         false},
     };
     return damages;
 }
