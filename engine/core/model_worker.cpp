@@ -31,9 +31,12 @@ Worker& TheWorker() {
 }
 
 uint64_t g_starts = 0;
+std::string g_standIn;  // a program in the worker's place, for tests
+int g_timeLimitMs = kModelWorkerTimeLimitMs;
 
 // Beside the running program first (the game as installed), else where the build put it.
 std::string WorkerProgram() {
+    if (!g_standIn.empty()) return g_standIn;
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
@@ -125,7 +128,7 @@ bool ReceiveAll(int socket, void* data, size_t size, Clock::time_point deadline)
 enum class Outcome { kAnswered, kRefused, kBroken };
 
 Outcome Exchange(const Worker& worker, const std::string& path, std::vector<uint8_t>& answer) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kModelWorkerTimeLimitMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(g_timeLimitMs);
     const auto size = static_cast<uint32_t>(path.size());
     if (!SendAll(worker.socket, &size, sizeof size) ||
         !SendAll(worker.socket, path.data(), path.size()))
@@ -168,6 +171,12 @@ void StopModelWorker() {
 
 uint64_t ModelWorkerStarts() {
     return g_starts;
+}
+
+void UseModelWorkerProgram(const std::string& program, int timeLimitMs) {
+    StopModelWorker();
+    g_standIn = program;
+    g_timeLimitMs = program.empty() ? kModelWorkerTimeLimitMs : timeLimitMs;
 }
 
 }  // namespace engine

@@ -32,4 +32,8 @@ void StopModelWorker();
 // How many workers this process has started: one, plus one after each that died or was ended.
 uint64_t ModelWorkerStarts();
 
+// For tests of the game's side: `program` stands in for the worker from the next start on, and
+// each answer is awaited for `timeLimitMs`. An empty program restores the worker and its cap.
+void UseModelWorkerProgram(const std::string& program, int timeLimitMs);
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Damaged model files fail their own load and nothing else: the library runs in the model worker,
 // and the answer it sends back is checked before the engine uses it.
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +58,41 @@ TEST_F(DamagedModelTest, FilesOverTheSizeBoundAreRefusedUnread) {
     LoadObject("big.x", 5);
     EXPECT_EQ(IsObjectLoaded(5), 0);
     EXPECT_EQ(State().errorCode, engine::kErrorLoadFailed);
+}
+
+// Programs in the worker's place that break the exchange: each load fails, within the time cap,
+// and the real worker then takes over again.
+TEST_F(DamagedModelTest, AWorkerThatLiesStallsFloodsOrQuitsFailsOnlyItsLoad) {
+    testing_support::WriteText("good.x", testing_support::ReadText(kEffect));
+    const auto script = [&](const char* name, const char* text) {
+        testing_support::WriteText(name, std::string("#!/bin/sh\n") + text + "\n");
+        fs::permissions(name, fs::perms::owner_all);
+        return (folder_.Path() / name).string();
+    };
+    const struct {
+        const char* what;
+        std::string program;
+    } standIns[] = {
+        {"echoes the request", "/bin/cat"},
+        {"never answers", script("stall", "exec sleep 30")},
+        {"answers a length past the size cap", script("boast", "exec yes zzzz")},
+        {"answers junk", "/usr/bin/yes"},
+        {"quits at once", "/bin/true"},
+        {"is missing", "/nonexistent/worker"},
+    };
+    for (const auto& standIn : standIns) {
+        engine::UseModelWorkerProgram(standIn.program, 300);
+        const auto start = std::chrono::steady_clock::now();
+        SetError(engine::kErrorNone);
+        LoadObject("good.x", 5);
+        EXPECT_EQ(IsObjectLoaded(5), 0) << standIn.what;
+        EXPECT_EQ(State().errorCode, engine::kErrorLoadFailed) << standIn.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+            << standIn.what;
+    }
+    engine::UseModelWorkerProgram("", 0);
+    LoadObject("good.x", 5);
+    EXPECT_EQ(IsObjectLoaded(5), 1);
 }
 
 template <typename T>
