@@ -58,13 +58,17 @@ void BM_LoadAllModelsIsolated(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllModelsIsolated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What starting the worker adds to the first load: the smallest model with a fresh worker.
-void BM_FirstLoadStartsTheWorker(benchmark::State& state) {
+std::string SmallestModel() {
     const std::vector<std::string> paths = MediaModels();
-    const std::string smallest = *std::min_element(
-        paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
-            return std::filesystem::file_size(a) < std::filesystem::file_size(b);
-        });
+    return *std::min_element(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+        return std::filesystem::file_size(a) < std::filesystem::file_size(b);
+    });
+}
+
+// The smallest model through a fresh worker each time, as a worker per load would give, against
+// the same through the running worker: the difference is what starting a worker costs.
+void BM_SmallestModelFreshWorker(benchmark::State& state) {
+    const std::string smallest = SmallestModel();
     for (auto _ : state) {
         state.PauseTiming();
         engine::StopModelWorker();
@@ -72,7 +76,21 @@ void BM_FirstLoadStartsTheWorker(benchmark::State& state) {
         benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
     }
 }
-BENCHMARK(BM_FirstLoadStartsTheWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmallestModelFreshWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmallestModelRunningWorker(benchmark::State& state) {
+    const std::string smallest = SmallestModel();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
+}
+BENCHMARK(BM_SmallestModelRunningWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmallestModelInProcess(benchmark::State& state) {
+    const std::string smallest = SmallestModel();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::LoadModelFileInProcess(smallest));
+}
+BENCHMARK(BM_SmallestModelInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

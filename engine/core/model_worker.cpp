@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 
 extern char** environ;
 
@@ -29,6 +30,9 @@ Worker& TheWorker() {
     static Worker worker;
     return worker;
 }
+
+// One exchange at a time: the requests and answers of two threads must not interleave.
+std::mutex g_exchange;
 
 uint64_t g_starts = 0;
 std::string g_standIn;  // a program in the worker's place, for tests
@@ -148,6 +152,7 @@ std::optional<std::vector<uint8_t>> ParseInModelWorker(const std::string& path) 
     std::error_code error;
     const std::string absolute = std::filesystem::absolute(path, error).string();
     if (error || absolute.size() > kMaxModelPathBytes) return std::nullopt;
+    const std::lock_guard<std::mutex> lock(g_exchange);
     Worker& worker = TheWorker();
     if (worker.pid > 0 && worker.owner != getpid()) Stop(worker);
     if (worker.pid <= 0 && !Start(worker)) return std::nullopt;
@@ -166,6 +171,7 @@ std::optional<std::vector<uint8_t>> ParseInModelWorker(const std::string& path) 
 }
 
 void StopModelWorker() {
+    const std::lock_guard<std::mutex> lock(g_exchange);
     Stop(TheWorker());
 }
 
@@ -174,7 +180,8 @@ uint64_t ModelWorkerStarts() {
 }
 
 void UseModelWorkerProgram(const std::string& program, int timeLimitMs) {
-    StopModelWorker();
+    const std::lock_guard<std::mutex> lock(g_exchange);
+    Stop(TheWorker());
     g_standIn = program;
     g_timeLimitMs = program.empty() ? kModelWorkerTimeLimitMs : timeLimitMs;
 }
