@@ -1,7 +1,7 @@
 // Every model of the media set loaded with the library in this process, and through the model
-// worker as the game loads them. The worker is started afresh for every pass, as at a game start,
-// so the first load of a pass includes starting it. Each pass also reports its slowest single
-// load ("slowest_ms"), which should stay within one 14 ms frame.
+// worker as the game loads them, with the slowest single load of each way ("slowest_ms"), which
+// should stay within one 14 ms frame. BM_InProcessThenIsolatedPerModel gives the ratio of the two
+// totals measured side by side; the smallest model's benchmarks give what starting a worker costs.
 //
 // ./bench/models/models_bench
 #include <benchmark/benchmark.h>
@@ -53,10 +53,46 @@ void BM_LoadAllModelsInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllModelsInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument 1: a fresh worker for every pass; 0: the worker of the previous pass goes on.
 void BM_LoadAllModelsIsolated(benchmark::State& state) {
-    LoadEveryModel(state, engine::LoadModelFile, true);
+    LoadEveryModel(state, engine::LoadModelFile, state.range(0) != 0);
 }
-BENCHMARK(BM_LoadAllModelsIsolated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAllModelsIsolated)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two loads of every model side by side, so that both see the same load on the machine: the
+// ratio of the totals ("isolated_per_in_process") and each way's slowest single load. The worker
+// is fresh for every pass.
+void BM_InProcessThenIsolatedPerModel(benchmark::State& state) {
+    const std::vector<std::string> paths = MediaModels();
+    double inProcessMs = 0, isolatedMs = 0, slowestInProcessMs = 0, slowestIsolatedMs = 0;
+    const auto timed = [](auto load, const std::string& path, double& total, double& slowest) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(load(path));
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        total += took.count();
+        slowest = std::max(slowest, took.count());
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::StopModelWorker();
+        state.ResumeTiming();
+        for (const std::string& path : paths) {
+            timed(engine::LoadModelFileInProcess, path, inProcessMs, slowestInProcessMs);
+            timed(engine::LoadModelFile, path, isolatedMs, slowestIsolatedMs);
+        }
+    }
+    const auto passes = static_cast<double>(state.iterations());
+    state.counters["in_process_ms"] = inProcessMs / passes;
+    state.counters["isolated_ms"] = isolatedMs / passes;
+    state.counters["isolated_per_in_process"] = isolatedMs / inProcessMs;
+    state.counters["slowest_in_process_ms"] = slowestInProcessMs;
+    state.counters["slowest_isolated_ms"] = slowestIsolatedMs;
+}
+BENCHMARK(BM_InProcessThenIsolatedPerModel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 std::string SmallestModel() {
     const std::vector<std::string> paths = MediaModels();
