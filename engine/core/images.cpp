@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/errors.h"
 #include "core/loaders.h"
@@ -13,6 +14,9 @@
 namespace engine {
 
 bool LoadPictureFile(const std::string& path, Pixels& out) {
+    // A device or a pipe named by a model's material would block the reader or never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     int width = 0, height = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (data == nullptr) return false;

@@ -1,5 +1,5 @@
-// File loaders: models through Assimp, pictures through stb_image. Each returns false on a
-// missing or undecodable file and leaves its output empty; nothing is printed.
+// File loaders: models through Assimp in the model worker, pictures through stb_image. Each
+// fails on a missing, damaged or oversized file and leaves its output empty; nothing is printed.
 #pragma once
 
 #include <memory>
@@ -8,8 +8,11 @@
 #include "core/state.h"
 
 namespace engine {
-// Reads an X model with its meshes, materials, textures, node tree and animation.
+// Reads an X model with its meshes, materials, textures, node tree and animation; the library
+// parses it in the model worker (core/model_worker.h), so a damaged file only fails the load.
 std::shared_ptr<Model> LoadModelFile(const std::string& path);
+// The same with the library in this process, unguarded: for measuring what the worker costs.
+std::shared_ptr<Model> LoadModelFileInProcess(const std::string& path);
 // Reads a picture as RGBA.
 bool LoadPictureFile(const std::string& path, Pixels& out);
 // Makes every pixel of the colour key transparent.

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/model_worker.h"
 #include "core/state.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
@@ -10,6 +11,7 @@
 #include "shell/save_data.h"
 #include "shell/scene.h"
 #include "stage/actors.h"
+#include "support/damaged_models.h"
 
 namespace {
 
@@ -64,6 +66,38 @@ TEST_F(WholeGameTest, TheLoadFillsEveryQueuedSlotAndStagePlayStartsAtTheTenthSta
     EXPECT_EQ(GetMusicPlaying(1), 1) << "the stage music loops";
     EXPECT_TRUE(pasted_.count(17)) << "the HUD frame is drawn";
     EXPECT_TRUE(pasted_.count(18 + 9 / 5)) << "the world picture of stage #10";
+}
+
+// The game in a copy of the build folder whose heroine model and one enemy's model are damaged:
+// the worker that parses models dies on the heroine (the library aborts), the enemy's is refused,
+// and the load goes on to stage play with those two slots empty.
+TEST_F(WholeGameTest, DamagedHeroineAndEnemyModelsLeaveTheirSlotsEmptyAndPlayStarts) {
+    namespace fs = std::filesystem;
+    const fs::path build = fs::current_path();
+    testing_support::ScopedWorkFolder folder;
+    testing_support::MirrorFolder(build / "media", "media");
+    for (const char* tuning : {"speed.txt", "particle.txt"})
+        fs::create_symlink(build / tuning, tuning);
+    using testing_support::ModelDamageNamed;
+    testing_support::DamageMirroredModel("media/Sylvetノーマル/ノーマル.x",
+                                         ModelDamageNamed("face of 0 indices"));
+    testing_support::DamageMirroredModel("media/Pobbin/Pobbin走りはまりA00L.x",
+                                         ModelDamageNamed("absurd vertex count"));
+
+    engine::StopModelWorker();
+    const uint64_t starts = engine::ModelWorkerStarts();
+    RunFor(30);
+    EXPECT_EQ(engine::ModelWorkerStarts(), starts + 2) << "the first worker, and one after her";
+    EXPECT_EQ(IsObjectLoaded(2), 0) << "the heroine's model";
+    EXPECT_EQ(IsObjectLoaded(4), 0) << "the enemy's model";
+    int loaded = 0;
+    for (int i = 0; i < g_AssetQueueCount; ++i)
+        loaded += g_AssetQueue[i].kind == kAssetObject && IsObjectLoaded(g_AssetQueue[i].slot);
+    EXPECT_GT(loaded, 300) << "every other model";
+    EXPECT_EQ(IsObjectLoaded(3), 1) << "her powered form";
+    EXPECT_EQ(g_SceneState, kSceneStage);
+    EXPECT_EQ(framesOfPlay_, 30u);
+    EXPECT_TRUE(pasted_.count(17)) << "the HUD frame is drawn";
 }
 
 }  // namespace

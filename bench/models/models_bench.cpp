@@ -1,0 +1,133 @@
+// Every model of the media set loaded with the library in this process, and through the model
+// worker as the game loads them, with the slowest single load of each way ("slowest_ms"), which
+// should stay within one 14 ms frame. BM_InProcessThenIsolatedPerModel gives the ratio of the two
+// totals measured side by side; the smallest model's benchmarks give what starting a worker costs.
+//
+// ./bench/models/models_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "core/loaders.h"
+#include "core/model_worker.h"
+
+namespace {
+
+std::vector<std::string> MediaModels() {
+    std::vector<std::string> paths;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(VANTORRA_BUILD_DIR "/media"))
+        if (entry.path().extension() == ".x") paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+template <typename Load>
+void LoadEveryModel(benchmark::State& state, Load load, bool freshWorker) {
+    const std::vector<std::string> paths = MediaModels();
+    double slowestMs = 0;
+    for (auto _ : state) {
+        if (freshWorker) {
+            state.PauseTiming();
+            engine::StopModelWorker();
+            state.ResumeTiming();
+        }
+        for (const std::string& path : paths) {
+            const auto start = std::chrono::steady_clock::now();
+            auto model = load(path);
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            slowestMs = std::max(slowestMs, took.count());
+            if (model == nullptr) state.SkipWithError(("failed: " + path).c_str());
+            benchmark::DoNotOptimize(model);
+        }
+    }
+    state.counters["models"] = static_cast<double>(paths.size());
+    state.counters["slowest_ms"] = slowestMs;
+}
+
+void BM_LoadAllModelsInProcess(benchmark::State& state) {
+    LoadEveryModel(state, engine::LoadModelFileInProcess, false);
+}
+BENCHMARK(BM_LoadAllModelsInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument 1: a fresh worker for every pass; 0: the worker of the previous pass goes on.
+void BM_LoadAllModelsIsolated(benchmark::State& state) {
+    LoadEveryModel(state, engine::LoadModelFile, state.range(0) != 0);
+}
+BENCHMARK(BM_LoadAllModelsIsolated)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two loads of every model side by side, so that both see the same load on the machine: the
+// ratio of the totals ("isolated_per_in_process") and each way's slowest single load. The worker
+// is fresh for every pass.
+void BM_InProcessThenIsolatedPerModel(benchmark::State& state) {
+    const std::vector<std::string> paths = MediaModels();
+    double inProcessMs = 0, isolatedMs = 0, slowestInProcessMs = 0, slowestIsolatedMs = 0;
+    const auto timed = [](auto load, const std::string& path, double& total, double& slowest) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(load(path));
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        total += took.count();
+        slowest = std::max(slowest, took.count());
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::StopModelWorker();
+        state.ResumeTiming();
+        for (const std::string& path : paths) {
+            timed(engine::LoadModelFileInProcess, path, inProcessMs, slowestInProcessMs);
+            timed(engine::LoadModelFile, path, isolatedMs, slowestIsolatedMs);
+        }
+    }
+    const auto passes = static_cast<double>(state.iterations());
+    state.counters["in_process_ms"] = inProcessMs / passes;
+    state.counters["isolated_ms"] = isolatedMs / passes;
+    state.counters["isolated_per_in_process"] = isolatedMs / inProcessMs;
+    state.counters["slowest_in_process_ms"] = slowestInProcessMs;
+    state.counters["slowest_isolated_ms"] = slowestIsolatedMs;
+}
+BENCHMARK(BM_InProcessThenIsolatedPerModel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
+
+std::string SmallestModel() {
+    const std::vector<std::string> paths = MediaModels();
+    return *std::min_element(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+        return std::filesystem::file_size(a) < std::filesystem::file_size(b);
+    });
+}
+
+// The smallest model through a fresh worker each time, as a worker per load would give, against
+// the same through the running worker: the difference is what starting a worker costs.
+void BM_SmallestModelFreshWorker(benchmark::State& state) {
+    const std::string smallest = SmallestModel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::StopModelWorker();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
+    }
+}
+BENCHMARK(BM_SmallestModelFreshWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmallestModelRunningWorker(benchmark::State& state) {
+    const std::string smallest = SmallestModel();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
+}
+BENCHMARK(BM_SmallestModelRunningWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmallestModelInProcess(benchmark::State& state) {
+    const std::string smallest = SmallestModel();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::LoadModelFileInProcess(smallest));
+}
+BENCHMARK(BM_SmallestModelInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
