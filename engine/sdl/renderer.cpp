@@ -78,8 +78,12 @@ std::array<float, 3> EmissiveOf(const Object& object, const Mesh& mesh) {
     return own ? Unit(object.emissive) : mesh.material.emissive;
 }
 
-bool IsBlended(const Object& object) {
-    return object.ghost || object.transparency == 1 || object.alphaFactor < 100;
+// Translucent objects are drawn after everything solid, far to near and without writing depth,
+// so that what lies inside or behind them shows through. A picture whose alpha is only the colour
+// key's cut-out is not translucent: it writes depth like opaque geometry.
+bool IsTranslucent(const Object& object, uint8_t alphaUse) {
+    return object.ghost || object.alphaFactor < 100 ||
+           (object.transparency == 1 && (alphaUse & kAlphaPartial) != 0);
 }
 
 }  // namespace
@@ -153,7 +157,7 @@ bool Renderer::Init(int width, int height) {
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
     opaque_.reserve(1024);
-    blended_.reserve(1024);
+    translucent_.reserve(1024);
     sprites_.reserve(256);
     Resize(width, height);
     return true;
@@ -177,17 +181,29 @@ void Renderer::UseMeshProgram(bool cutOut) {
     last_ = MeshState{};
 }
 
-bool Renderer::NeedsCutOut(const State& state, const Object& object) {
-    if (IsBlended(object)) return true;
-    if (object.textureImage != 0 && images_.Get(state, object.textureImage) != 0)
-        return images_.CutsOut(object.textureImage);
+uint8_t Renderer::AlphaUseOfObject(const State& state, const Object& object) {
+    uint8_t use = 0;
+    const bool ownTexture =
+        object.textureImage != 0 && images_.Get(state, object.textureImage) != 0;
+    if (ownTexture) use = images_.AlphaOf(object.textureImage);
     const GpuModel& gpu = models_.Get(object.model);
-    for (const Mesh& mesh : object.model->meshes)
-        if (mesh.material.texture >= 0 &&
-            static_cast<size_t>(mesh.material.texture) < gpu.texturesCutOut.size() &&
-            gpu.texturesCutOut[mesh.material.texture] != 0)
-            return true;
-    return false;
+    for (const Mesh& mesh : object.model->meshes) {
+        if (mesh.material.diffuse[3] < 1) use |= kAlphaPartial;
+        const int texture = mesh.material.texture;
+        if (!ownTexture && texture >= 0 && static_cast<size_t>(texture) < gpu.texturesAlpha.size())
+            use |= gpu.texturesAlpha[texture];
+    }
+    return use;
+}
+
+void Renderer::SetBlending(bool blend) {
+    if (const int on = blend ? 1 : 0; on != last_.blend) {
+        last_.blend = on;
+        if (on != 0)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+    }
 }
 
 void Renderer::MakeTarget(Target& target, bool withDepth) {
@@ -293,12 +309,12 @@ void Renderer::Render3D(const State& state) {
         SetUpFrameUniforms(state);
     }
 
-    // Opaque objects from near to far (by their far side, so that the sky sphere around
-    // everything comes last and most of it fails the depth test before shading), then the
-    // blended ones from far to near.
+    // Opaque and cut-out objects from near to far (by their far side, so that the sky sphere
+    // around everything comes last and most of it fails the depth test before shading), writing
+    // depth; then the translucent ones from far to near over them, testing depth only.
     last_ = MeshState{};
     opaque_.clear();
-    blended_.clear();
+    translucent_.clear();
     const auto& objects = state.objects.All();
     for (size_t id = 0; id < objects.size(); ++id) {
         const Object& object = objects[id];
@@ -309,15 +325,17 @@ void Renderer::Render3D(const State& state) {
         const float dy = object.position.y - camera.position.y;
         const float dz = object.position.z - camera.position.z;
         const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (IsBlended(object)) {
-            blended_.push_back(DrawItem{distance, static_cast<int>(id), true});
+        const uint8_t alphaUse = AlphaUseOfObject(state, object);
+        if (IsTranslucent(object, alphaUse)) {
+            translucent_.push_back(DrawItem{distance, static_cast<int>(id), true, true});
         } else {
             const float scale = std::max({std::abs(object.scale.x), std::abs(object.scale.y),
                                           std::abs(object.scale.z)}) /
                                 100.0f;
             const float radius = models_.Get(object.model).radius * scale;
-            opaque_.push_back(
-                DrawItem{distance + radius, static_cast<int>(id), NeedsCutOut(state, object)});
+            const bool cutOut = (alphaUse & kAlphaKeyed) != 0;
+            opaque_.push_back(DrawItem{distance + radius, static_cast<int>(id), cutOut,
+                                       cutOut && object.transparency == 1});
         }
     }
     // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
@@ -326,17 +344,19 @@ void Renderer::Render3D(const State& state) {
         if (a.cutOut != b.cutOut) return b.cutOut;
         return a.key != b.key ? a.key < b.key : a.id < b.id;
     });
-    std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(translucent_.begin(), translucent_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.key != b.key ? a.key > b.key : a.id < b.id;
     });
-    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const DrawItem& item : opaque_) {
         UseMeshProgram(item.cutOut);
+        SetBlending(item.blend);
         DrawObject(state, objects[item.id]);
     }
-    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
     UseMeshProgram(true);
-    for (const DrawItem& item : blended_)
+    SetBlending(true);
+    for (const DrawItem& item : translucent_)
         DrawObject(state, objects[item.id]);
     DrawParticles(state);
     glDisable(GL_BLEND);
@@ -357,7 +377,6 @@ void Renderer::ApplyObjectState(const Object& object) {
     if (const int ghost = object.ghost ? 1 : 0; ghost != last_.ghost) {
         last_.ghost = ghost;
         glBlendFunc(GL_SRC_ALPHA, ghost != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(ghost != 0 ? GL_FALSE : GL_TRUE);
     }
     const int wrap = object.textureMode >= 0 && object.textureMode <= 2 ? object.textureMode : 0;
     if (const GLuint sampler = samplers_[wrap * 2 + (object.textureMipMode != 0 ? 1 : 0)];

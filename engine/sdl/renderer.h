@@ -60,12 +60,13 @@ class Renderer {
     struct DrawItem {
         float key;
         int id;
-        bool cutOut;
+        bool cutOut;  // drawn with the colour-key cut-out
+        bool blend;   // its cut-out edges blend (transparency mode 1)
     };
     // What the mesh program and the pipeline were last set to in this pass, so that a run of
     // similar objects changes only their placement (llvmpipe validates state at every change).
     struct MeshState {
-        int cull = -1, ghost = -1, lit = -1, skinned = -1, textured = -1;
+        int blend = -1, cull = -1, ghost = -1, lit = -1, skinned = -1, textured = -1;
         GLuint sampler = ~0u, texture = ~0u;
         float alphaFactor = -1;
         std::array<float, 4> diffuse{-1, -1, -1, -1};
@@ -78,7 +79,9 @@ class Renderer {
     void SetUpFrameUniforms(const State& state);
     // Switches to the mesh program with (cut-out) or without the colour-key cut-out.
     void UseMeshProgram(bool cutOut);
-    bool NeedsCutOut(const State& state, const Object& object);
+    // The AlphaUse flags of the pictures and materials that the object is drawn with.
+    uint8_t AlphaUseOfObject(const State& state, const Object& object);
+    void SetBlending(bool blend);
     void ApplyObjectState(const Object& object);
     void ApplyMaterial(const std::array<float, 4>& diffuse, const std::array<float, 3>& emissive,
                        GLuint texture);
@@ -112,7 +115,7 @@ class Renderer {
     std::vector<Mat4> pose_;
     std::vector<float> bones_;
     std::vector<DrawItem> opaque_;
-    std::vector<DrawItem> blended_;
+    std::vector<DrawItem> translucent_;
     MeshState last_;
     std::vector<const Sprite*> sprites_;
     std::vector<float> particleVertices_;

@@ -158,6 +158,44 @@ TEST_F(RendererTest, TransparencyBlendsAndTheColourKeyCutsOut) {
     EXPECT_TRUE(Near(At(screen, 400 + 240, 300), kGreen));
 }
 
+// A beam around a figure: a translucent box whose centre lies farther from the camera than the
+// box inside it. What is inside a translucent object shows through it, whatever the order of
+// their centres.
+TEST_F(RendererTest, WhatLiesInsideATranslucentBoxShowsThroughIt) {
+    struct Case {
+        const char* what;
+        std::function<void(int)> setUpInner;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        // Opaque red first, then half of the blue front face over it.
+        {"opaque", [](int) {}, {128, 0, 128}},
+        {"blended with only opaque texels, as the figures are",
+         [](int id) { SetObjectTransparency(id, 1); },
+         {128, 0, 128}},
+        // The blue front face over black first, then 60 % red over that.
+        {"translucent", [](int id) { SetObjectAlphaFactor(id, 60); }, {153, 0, 51}},
+    };
+    PositionCamera(0, 0, -150);
+    PointCamera(0, 0, 0);
+    for (const Case& c : cases) {
+        MakeObjectBox(1, 100, 100, 100);  // its front face at z -30
+        PositionObject(1, 0, 0, 20);
+        ColorObject(1, MakeRgb(0, 0, 255));
+        SetObjectLight(1, 0);
+        SetObjectTransparency(1, 1);
+        SetObjectAlphaFactor(1, 50);
+        MakeObjectBox(2, 40, 40, 40);  // wholly inside, its front face at z -20
+        ColorObject(2, MakeRgb(255, 0, 0));
+        SetObjectLight(2, 0);
+        c.setUpInner(2);
+        const engine::Pixels screen = RenderAndGrab();
+        EXPECT_TRUE(Near(At(screen, 400, 300), c.expected, 14)) << c.what;
+        EXPECT_TRUE(Near(At(screen, 400 + 150, 300), {0, 0, 128}, 14))
+            << c.what << ": the outer box alone";
+    }
+}
+
 TEST_F(RendererTest, InstancesShowTheSourceModelAtTheirOwnPlace) {
     Tile(1, -60, 0, 0, 40, kYellow);
     InstanceObject(2, 1);
