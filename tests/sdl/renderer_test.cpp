@@ -229,6 +229,32 @@ TEST_F(RendererTest, HiddenObjectsAndPrimitivesOfEveryKind) {
     EXPECT_TRUE(Near(At(screen, 400, 300 - 200), kBlack)) << "hidden plane";
 }
 
+// The sky sphere as the game sets it up: turned (90, 0, 0), culling off, the camera inside.
+// Up is -z in this world: the picture's top half lies overhead, its bottom half below.
+TEST_F(RendererTest, SkySphereShowsThePicturesTopOverhead) {
+    MakeImage(1, 64, 64, [](int, int y) {
+        return y < 32 ? std::array<uint8_t, 4>{255, 0, 0, 255}
+                      : std::array<uint8_t, 4>{0, 0, 255, 255};
+    });
+    MakeObjectSphere(1, 700);
+    RotateObject(1, 90, 0, 0);
+    SetObjectCull(1, 0);
+    SetObjectTextureMode(1, 1, 0);
+    TextureObject(1, 1);
+    SetObjectLight(1, 0);
+    SetCameraRange(1, 1000);
+    PositionCamera(0, 0, 0);
+    PointCamera(0, 0, -100);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), kRed)) << "looking up";
+    PointCamera(0, 0, 100);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), kBlue)) << "looking down";
+    // Looking along the horizon, the sky is in the upper half of the screen.
+    PointCamera(0, 100, 0);
+    const engine::Pixels screen = RenderAndGrab();
+    EXPECT_TRUE(Near(At(screen, 400, 100), kRed)) << "above the horizon";
+    EXPECT_TRUE(Near(At(screen, 400, 500), kBlue)) << "below the horizon";
+}
+
 // A box whose node moves from x = -100 at frame 0 to x = 100 at frame 10, either as the mesh's
 // own node or through a bone.
 std::shared_ptr<engine::Model> SlidingBox(bool skinned) {
