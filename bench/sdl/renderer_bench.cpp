@@ -370,7 +370,9 @@ void BM_FloorQuadAndPresent(benchmark::State& bench) {
         floor.DrawAndPresent();
         backend->FinishRendering();
     }
-    FloorRuns().push_back(ReportFrame(bench, start));
+    const double ms = ReportFrame(bench, start);
+    bench.counters.erase("ratio_to_floor");
+    FloorRuns().push_back(ms);
 }
 
 void BM_LoadingScreenFrame(benchmark::State& bench) {
