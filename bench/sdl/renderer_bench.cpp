@@ -1,8 +1,14 @@
-// The time to render one frame of the scene after the load: all 449 asset slots set up, the sky
-// sphere, the floor and the 256 inner wall blocks in view, sprites and a full-screen paste on
-// top, at 800x600 under Mesa's llvmpipe on a private Xvfb. The goal is half the game's 14 ms
-// frame interval; the ratio is reported as a counter. With the media set in the build directory
-// the real models and pictures are used, otherwise primitives and plain pictures.
+// Frames of the real backend at 800x600 under Mesa's llvmpipe on a private Xvfb, each reported
+// against the game's 14 ms frame interval and against the floor, in the same run:
+// - the floor: one full-screen textured quad straight into the window and the present, the
+//   least a frame can cost on this renderer;
+// - a loading-screen frame: the loading picture, its indicator and Sync, without a 3D view;
+// - the frame after the load: all asset slots set up, the sky sphere, the floor and the 256
+//   inner wall blocks in view, sprites and a full-screen paste on top (with the media set in
+//   the build directory the real models and pictures are used, otherwise primitives);
+// - a stage-play frame: stage "#10" loaded and set up by the game itself, past the READY
+//   banner, every actor moving (the heroine walks under scripted arrow keys), HUD drawn.
+// Run from anywhere: ./bench/sdl/sdl_bench in the build folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,11 +18,29 @@
 #include <filesystem>
 #include <memory>
 
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
 #include "core/state.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "engine/sdl/gl_program.h"
+#include "engine/sdl/screenshots.h"
 #include "engine/sdl_backend.h"
 #include "sdl/xvfb_display.h"
+#include "shell/assets.h"
+#include "shell/fades.h"
+#include "shell/game.h"
+#include "shell/random.h"
+#include "shell/save_data.h"
+#include "shell/scene.h"
+#include "stage/speed_table.h"
+#include "stage/stage_flow.h"
+#include "stage/stage_start.h"
+#include "stage/stage_tables.h"
 
 namespace {
 
@@ -133,56 +157,253 @@ void DrawHud() {
         PasteImage(3, 560 + 26 * d, 20, 1);
 }
 
-// The backend and the scene, made once for all runs of the benchmark.
-engine::SdlBackend* SceneBackend() {
-    static std::unique_ptr<engine::SdlBackend> backend = [] {
+enum class Scene { kNone, kFloor, kLoading, kAfterLoad, kStagePlay };
+
+// The arrow keys the heroine walks by, in turn.
+constexpr SDL_Scancode kWalkKeys[4] = {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN,
+                                       SDL_SCANCODE_RIGHT};
+constexpr int kFramesPerWalkKey = 90;
+constexpr int kReadyFrames = 155;  // the READY banner shows for 150 frames
+
+void SendKey(SDL_Scancode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = key;
+    SDL_PushEvent(&event);
+}
+
+// Stage "#10" as the game starts it, without the entry scenes, then past the READY banner.
+void StartStagePlay() {
+    ResetGameProgress();
+    g_SceneState = kSceneStage;
+    g_QuickRestart = 1;
+    g_ScreenFadedOut = 0;
+    StartStage();
+    SetSyncRate(0);
+    for (int i = 0; i < kReadyFrames; ++i)
+        RunSceneTurn();
+}
+
+// The game's own start-up up to stage play: tables, the asset queue and its set-up.
+void BuildStagePlay() {
+    SetImageColorKey(255, 0, 255);
+    DisableBackdrop();
+    SetCameraRange(1, 1000);
+    SetPointLight(0, 160, 160, -100);
+    SetAmbientLight(60);
+    SeedRandom(20260101);  // a fixed seed: the same play in every run
+    LoadSaveData();
+    ParseStageTables();
+    LoadSpeedTable();
+    ResetAssetQueue();
+    QueueStageAssets();
+    LoadQueuedAssets();
+    SetUpLoadedAssets();
+    g_AssetsLoaded = 1;
+    StartStagePlay();
+}
+
+// The pictures of the loading screen.
+void BuildLoading() {
+    SetImageColorKey(255, 0, 255);
+    DisableBackdrop();
+    ResetAssetQueue();
+    SetCameraView(0, 0, 1, 1);
+}
+
+// One frame of the loading screen, as the load draws it between two assets.
+void DrawLoadingFrame(int frame) {
+    PasteImage(35, 0, 0);
+    PasteImage(36, 395 + 35 * (frame % 11), 520, 1);
+    Sync();
+}
+
+// The one backend of the run; the engine is reset and the scene built afresh whenever a
+// benchmark wants another scene than the last one.
+engine::SdlBackend* UseScene(Scene wanted) {
+    static std::unique_ptr<engine::SdlBackend> backend;
+    static Scene current = Scene::kNone;
+    if (!backend) {
         // The media set lies in the build directory; without it the scene uses primitives.
         if (chdir(VANTORRA_BUILD_DIR) != 0) std::perror("sdl_bench: build directory");
-        // The first frames are written out, to look at what is measured.
-        setenv("VANTORRA_SCREENSHOT_FRAMES", "3", 1);
-        setenv("VANTORRA_SCREENSHOT_DIR", VANTORRA_BUILD_DIR, 1);
-        auto made = std::make_unique<engine::SdlBackend>();
-        unsetenv("VANTORRA_SCREENSHOT_FRAMES");
-        engine::ResetEngine(made.get());
-        SetDisplayMode(800, 600, 32);
-        SetWindowSize(800, 600);
-        BuildSceneAfterLoad();
-        for (int i = 0; i < 3; ++i) {  // the uploads happen here
-            DrawHud();
-            RenderFrame();
-        }
-        made->FinishRendering();
-        return made;
-    }();
+        backend = std::make_unique<engine::SdlBackend>();
+    }
+    if (wanted == current) return backend.get();
+    current = wanted;
+    engine::ResetEngine(backend.get());
+    SetDisplayMode(800, 600, 32);
+    SetWindowSize(800, 600);
+    SetSyncRate(0);  // no pacing: the frame's own cost
+    const char* name = "";
+    switch (wanted) {
+        case Scene::kAfterLoad:
+            BuildSceneAfterLoad();
+            name = "after_load";
+            for (int i = 0; i < 3; ++i) {  // the uploads happen here
+                DrawHud();
+                RenderFrame();
+            }
+            break;
+        case Scene::kLoading:
+            BuildLoading();
+            name = "loading";
+            DrawLoadingFrame(0);
+            break;
+        case Scene::kStagePlay:
+            BuildStagePlay();
+            name = "stage_play";
+            break;
+        default:
+            break;
+    }
+    // What is measured, to be looked at.
+    if (*name != 0) {
+        GetImage(999, 0, 0, 800, 600, 0);
+        engine::WritePng(std::string(VANTORRA_BUILD_DIR) + "/sdl_bench_" + name + ".png",
+                         engine::GetState().images.Find(999)->pixels);
+        DeleteImage(999);
+    }
+    backend->FinishRendering();
     return backend.get();
 }
 
-void BM_RenderFrameAfterLoad(benchmark::State& bench) {
-    if (!vantorra_test::XvfbDisplay::Ensure()) {
-        bench.SkipWithError("no X server (Xvfb) available");
-        return;
+// The medians of the floor's repetitions in this run.
+std::vector<double>& FloorRuns() {
+    static std::vector<double> runs;
+    return runs;
+}
+
+double FloorMs() {
+    std::vector<double> runs = FloorRuns();
+    if (runs.empty()) return 0;
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// The mean frame time of the benchmark's loop since `start`, against the 14 ms interval and the
+// floor of the same run.
+double ReportFrame(benchmark::State& bench, std::chrono::steady_clock::time_point start,
+                   std::chrono::steady_clock::duration paused = {}) {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start - paused)
+            .count() /
+        static_cast<double>(std::max<int64_t>(bench.iterations(), 1));
+    bench.counters["frame_ms"] = ms;
+    bench.counters["ratio_to_14ms"] = ms / kFrameIntervalMs;
+    if (const double floor = FloorMs(); floor > 0) bench.counters["ratio_to_floor"] = ms / floor;
+    return ms;
+}
+
+bool HaveDisplay(benchmark::State& bench) {
+    if (vantorra_test::XvfbDisplay::Ensure()) return true;
+    bench.SkipWithError("no X server (Xvfb) available");
+    return false;
+}
+
+// A full-screen picture drawn straight into the window by a program of its own, then presented.
+class FloorQuad {
+  public:
+    FloorQuad() {
+        program_.Build(kVertex, kFragment);
+        glGenVertexArrays(1, &array_);
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        std::vector<uint8_t> pixels(800 * 600 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint8_t>(i * 7);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 800, 600, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    engine::SdlBackend* backend = SceneBackend();
+    ~FloorQuad() {
+        glDeleteVertexArrays(1, &array_);
+        glDeleteTextures(1, &texture_);
+    }
+    void DrawAndPresent() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 800, 600);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        program_.Use();
+        glBindVertexArray(array_);
+        glBindSampler(0, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+
+  private:
+    // The two triangles' corners come from the vertex number: no vertex buffer.
+    static constexpr const char* kVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1),
+                                    vec2(0, 1));
+    vUv = corners[gl_VertexID];
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+    static constexpr const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() { oColor = texture(uTexture, vUv); }
+)";
+    engine::GlProgram program_;
+    GLuint array_ = 0, texture_ = 0;
+};
+
+void BM_FloorQuadAndPresent(benchmark::State& bench) {
+    if (!HaveDisplay(bench)) return;
+    engine::SdlBackend* backend = UseScene(Scene::kFloor);
+    FloorQuad floor;
+    floor.DrawAndPresent();
+    backend->FinishRendering();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : bench) {
+        floor.DrawAndPresent();
+        backend->FinishRendering();
+    }
+    const double ms = ReportFrame(bench, start);
+    bench.counters.erase("ratio_to_floor");
+    FloorRuns().push_back(ms);
+}
+
+void BM_LoadingScreenFrame(benchmark::State& bench) {
+    if (!HaveDisplay(bench)) return;
+    engine::SdlBackend* backend = UseScene(Scene::kLoading);
+    int frame = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : bench) {
+        DrawLoadingFrame(++frame);
+        backend->FinishRendering();
+    }
+    ReportFrame(bench, start);
+}
+
+void BM_RenderFrameAfterLoad(benchmark::State& bench) {
+    if (!HaveDisplay(bench)) return;
+    engine::SdlBackend* backend = UseScene(Scene::kAfterLoad);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : bench) {
         DrawHud();
         RenderFrame();
         backend->FinishRendering();
     }
-    // The frame's time against the 14 ms interval, in the same run.
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count() /
-        static_cast<double>(std::max<int64_t>(bench.iterations(), 1));
-    bench.counters["frame_ms"] = ms;
-    bench.counters["ratio_to_14ms"] = ms / kFrameIntervalMs;
+    ReportFrame(bench, start);
     bench.counters["media_models"] = HaveMedia() ? 1 : 0;
 }
 
 // The two halves of a frame, to see where its time goes.
 void BM_Render3DAfterLoad(benchmark::State& bench) {
-    if (!vantorra_test::XvfbDisplay::Ensure()) return bench.SkipWithError("no X server");
-    engine::SdlBackend* backend = SceneBackend();
+    if (!HaveDisplay(bench)) return;
+    engine::SdlBackend* backend = UseScene(Scene::kAfterLoad);
     for (auto _ : bench) {
         backend->Render3D(engine::GetState());
         backend->FinishRendering();
@@ -190,8 +411,8 @@ void BM_Render3DAfterLoad(benchmark::State& bench) {
 }
 
 void BM_PresentAfterLoad(benchmark::State& bench) {
-    if (!vantorra_test::XvfbDisplay::Ensure()) return bench.SkipWithError("no X server");
-    engine::SdlBackend* backend = SceneBackend();
+    if (!HaveDisplay(bench)) return;
+    engine::SdlBackend* backend = UseScene(Scene::kAfterLoad);
     for (auto _ : bench) {
         DrawHud();
         backend->Present(engine::GetState());
@@ -200,15 +421,52 @@ void BM_PresentAfterLoad(benchmark::State& bench) {
     }
 }
 
+void BM_StagePlayFrame(benchmark::State& bench) {
+    if (!HaveDisplay(bench)) return;
+    if (!HaveMedia()) return bench.SkipWithError("no media set in the build directory");
+    engine::SdlBackend* backend = UseScene(Scene::kStagePlay);
+    int frame = 0, key = 0;
+    SendKey(kWalkKeys[key], true);
+    std::chrono::steady_clock::duration paused{};
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : bench) {
+        g_Lives = 3;  // no game over: play goes on
+        if (++frame % kFramesPerWalkKey == 0) {
+            SendKey(kWalkKeys[key], false);
+            key = (key + 1) % 4;
+            SendKey(kWalkKeys[key], true);
+        }
+        RunSceneTurn();
+        backend->FinishRendering();
+        if (g_SceneState != kSceneStage) {
+            // A clear or a catch by the chaser ended play: start the stage again, untimed.
+            const auto restart = std::chrono::steady_clock::now();
+            StartStagePlay();
+            backend->FinishRendering();
+            paused += std::chrono::steady_clock::now() - restart;
+        }
+    }
+    SendKey(kWalkKeys[key], false);
+    ReportFrame(bench, start, paused);
+}
+
+// Every frame benchmark runs five times and reports its median; the floor runs first, so that
+// the others can be given as a ratio to it.
+void Repeated(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(1.0)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FloorQuadAndPresent)->Apply(Repeated);
+BENCHMARK(BM_LoadingScreenFrame)->Apply(Repeated);
 BENCHMARK(BM_Render3DAfterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PresentAfterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderFrameAfterLoad)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFrameAfterLoad)->Apply(Repeated);
+BENCHMARK(BM_StagePlayFrame)->Apply(Repeated);
 
 BENCHMARK_MAIN();

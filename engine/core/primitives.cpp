@@ -54,6 +54,9 @@ std::shared_ptr<Model> MakeBoxModel(float width, float height, float depth) {
     return SingleMeshModel(std::move(mesh));
 }
 
+// The game's one sphere is the sky around the maze, turned (90, 0, 0) at set-up, which points
+// the sphere's -y pole up (-z). So the picture's top row lies at -y and its bottom row at +y:
+// an upright panorama seen from inside, its left-to-right order kept.
 std::shared_ptr<Model> MakeSphereModel(float diameter, int rings, int segments) {
     const float r = diameter / 2;
     Mesh mesh;
@@ -65,7 +68,7 @@ std::shared_ptr<Model> MakeSphereModel(float diameter, int rings, int segments) 
                          std::cos(polar * kDegToRad),
                          std::sin(polar * kDegToRad) * std::sin(azimuth * kDegToRad)};
             AddVertex(mesh, Vec3{n.x * r, n.y * r, n.z * r}, n, static_cast<float>(seg) / segments,
-                      static_cast<float>(ring) / rings);
+                      1.0f - static_cast<float>(ring) / rings);
         }
     }
     const uint32_t row = static_cast<uint32_t>(segments + 1);

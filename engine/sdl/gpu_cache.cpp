@@ -112,10 +112,16 @@ GpuMesh UploadMesh(const Mesh& mesh) {
 
 }  // namespace
 
-bool HasKeyedOutTexels(const Pixels& pixels) {
-    for (size_t i = 3; i < pixels.rgba.size(); i += 4)
-        if (pixels.rgba[i] == 0) return true;
-    return false;
+uint8_t AlphaUseOf(const Pixels& pixels) {
+    uint8_t use = 0;
+    for (size_t i = 3; i < pixels.rgba.size(); i += 4) {
+        const uint8_t a = pixels.rgba[i];
+        if (a == 0)
+            use |= kAlphaKeyed;
+        else if (a != 255)
+            use |= kAlphaPartial;
+    }
+    return use;
 }
 
 GLuint UploadTexture(GLuint texture, const Pixels& pixels) {
@@ -184,7 +190,7 @@ void ModelCache::Release(GpuModel& gpu) {
     }
     gpu.meshes.clear();
     gpu.textures.clear();
-    gpu.texturesCutOut.clear();
+    gpu.texturesAlpha.clear();
 }
 
 const GpuModel& ModelCache::Get(const std::shared_ptr<Model>& model) {
@@ -204,7 +210,7 @@ const GpuModel& ModelCache::Get(const std::shared_ptr<Model>& model) {
     }
     for (const Texture& texture : model->textures) {
         gpu.textures.push_back(ShareTexture(texture.pixels));
-        gpu.texturesCutOut.push_back(HasKeyedOutTexels(texture.pixels) ? 1 : 0);
+        gpu.texturesAlpha.push_back(AlphaUseOf(texture.pixels));
     }
     return gpu;
 }
@@ -238,7 +244,7 @@ GLuint ImageCache::Get(const State& state, int id) {
     if (!current) {
         ++uploads_;
         entry.texture = UploadTexture(entry.texture, image->pixels);
-        entry.cutOut = HasKeyedOutTexels(image->pixels);
+        entry.alpha = AlphaUseOf(image->pixels);
         entry.version = image->version;
         entry.data = image->pixels.rgba.data();
         entry.width = image->pixels.width;

@@ -23,10 +23,10 @@ struct GpuMesh {
 struct GpuModel {
     std::shared_ptr<const Model> model;  // kept so that the address stays this model's
     uint32_t version = 0;
-    std::vector<GpuMesh> meshes;          // one per Model::meshes entry
-    std::vector<GLuint> textures;         // one per Model::textures entry
-    std::vector<uint8_t> texturesCutOut;  // whether each texture has keyed-out texels
-    float radius = 0;                     // the farthest vertex from the model's origin
+    std::vector<GpuMesh> meshes;         // one per Model::meshes entry
+    std::vector<GLuint> textures;        // one per Model::textures entry
+    std::vector<uint8_t> texturesAlpha;  // the AlphaUse flags of each texture
+    float radius = 0;                    // the farthest vertex from the model's origin
 };
 
 class ModelCache {
@@ -66,15 +66,15 @@ class ImageCache {
     GLuint Get(const State& state, int id);
     // Counts uploads, which change the bound texture.
     uint64_t Uploads() const { return uploads_; }
-    // Whether image `id` (as last returned by Get) has keyed-out texels.
-    bool CutsOut(int id) const {
-        return id >= 0 && static_cast<size_t>(id) < entries_.size() && entries_[id].cutOut;
+    // The AlphaUse flags of image `id` as last returned by Get.
+    uint8_t AlphaOf(int id) const {
+        return id >= 0 && static_cast<size_t>(id) < entries_.size() ? entries_[id].alpha : 0;
     }
 
   private:
     uint64_t uploads_ = 0;
     struct Entry {
-        bool cutOut = false;
+        uint8_t alpha = 0;
         GLuint texture = 0;
         uint32_t version = 0;
         const uint8_t* data = nullptr;
@@ -83,8 +83,10 @@ class ImageCache {
     std::vector<Entry> entries_;
 };
 
-// Whether any texel is fully transparent (what the colour key leaves).
-bool HasKeyedOutTexels(const Pixels& pixels);
+// What a picture's alpha asks of the renderer, as flags: fully transparent texels (what the
+// colour key leaves) are cut out; texels between transparent and opaque need blending.
+enum AlphaUse : uint8_t { kAlphaKeyed = 1, kAlphaPartial = 2 };
+uint8_t AlphaUseOf(const Pixels& pixels);
 // Uploads RGBA pixels into `texture` (made when 0) with mipmaps; returns the texture.
 GLuint UploadTexture(GLuint texture, const Pixels& pixels);
 

@@ -78,8 +78,12 @@ std::array<float, 3> EmissiveOf(const Object& object, const Mesh& mesh) {
     return own ? Unit(object.emissive) : mesh.material.emissive;
 }
 
-bool IsBlended(const Object& object) {
-    return object.ghost || object.transparency == 1 || object.alphaFactor < 100;
+// Translucent objects are drawn after everything solid, far to near and without writing depth,
+// so that what lies inside or behind them shows through. A picture whose alpha is only the colour
+// key's cut-out is not translucent: it writes depth like opaque geometry.
+bool IsTranslucent(const Object& object, uint8_t alphaUse) {
+    return object.ghost || object.alphaFactor < 100 ||
+           (object.transparency == 1 && (alphaUse & kAlphaPartial) != 0);
 }
 
 }  // namespace
@@ -91,6 +95,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &quadBuffer_);
     glDeleteVertexArrays(1, &particleArray_);
     glDeleteBuffers(1, &particleBuffer_);
+    glDeleteBuffers(1, &instanceBuffer_);
     glDeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
     glDeleteSamplers(1, &pixelSampler_);
 }
@@ -107,7 +112,7 @@ bool Renderer::Init(int width, int height) {
     quad_ = QuadUniforms{q.Location("uRect"),     q.Location("uAngle"),
                          q.Location("uPicture"),  q.Location("uTexture"),
                          q.Location("uTextured"), q.Location("uUseTextureAlpha"),
-                         q.Location("uColor")};
+                         q.Location("uCutOut"),   q.Location("uColor")};
     particle_ = ParticleUniforms{particleProgram_.Location("uViewProjection"),
                                  particleProgram_.Location("uTexture"),
                                  particleProgram_.Location("uTextured")};
@@ -121,6 +126,7 @@ bool Renderer::Init(int width, int height) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
+    glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &particleArray_);
     glBindVertexArray(particleArray_);
     glGenBuffers(1, &particleBuffer_);
@@ -153,7 +159,7 @@ bool Renderer::Init(int width, int height) {
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
     opaque_.reserve(1024);
-    blended_.reserve(1024);
+    translucent_.reserve(1024);
     sprites_.reserve(256);
     Resize(width, height);
     return true;
@@ -161,12 +167,12 @@ bool Renderer::Init(int width, int height) {
 
 Renderer::MeshUniforms Renderer::Locate(const GlProgram& m) {
     return MeshUniforms{
-        m.Location("uWorld"),      m.Location("uViewProjection"), m.Location("uSkinned"),
-        m.Location("uBones"),      m.Location("uTexture"),        m.Location("uTextured"),
-        m.Location("uDiffuse"),    m.Location("uEmissive"),       m.Location("uLit"),
-        m.Location("uAmbient"),    m.Location("uLightCount"),     m.Location("uLightPosition"),
-        m.Location("uLightColor"), m.Location("uLightRange"),     m.Location("uAlphaFactor"),
-        m.Location("uCutOff")};
+        m.Location("uWorld"),         m.Location("uInstanced"),  m.Location("uViewProjection"),
+        m.Location("uSkinned"),       m.Location("uBones"),      m.Location("uTexture"),
+        m.Location("uTextured"),      m.Location("uDiffuse"),    m.Location("uEmissive"),
+        m.Location("uLit"),           m.Location("uAmbient"),    m.Location("uLightCount"),
+        m.Location("uLightPosition"), m.Location("uLightColor"), m.Location("uLightRange"),
+        m.Location("uAlphaFactor"),   m.Location("uCutOff")};
 }
 
 void Renderer::UseMeshProgram(bool cutOut) {
@@ -177,17 +183,29 @@ void Renderer::UseMeshProgram(bool cutOut) {
     last_ = MeshState{};
 }
 
-bool Renderer::NeedsCutOut(const State& state, const Object& object) {
-    if (IsBlended(object)) return true;
-    if (object.textureImage != 0 && images_.Get(state, object.textureImage) != 0)
-        return images_.CutsOut(object.textureImage);
+uint8_t Renderer::AlphaUseOfObject(const State& state, const Object& object) {
+    uint8_t use = 0;
+    const bool ownTexture =
+        object.textureImage != 0 && images_.Get(state, object.textureImage) != 0;
+    if (ownTexture) use = images_.AlphaOf(object.textureImage);
     const GpuModel& gpu = models_.Get(object.model);
-    for (const Mesh& mesh : object.model->meshes)
-        if (mesh.material.texture >= 0 &&
-            static_cast<size_t>(mesh.material.texture) < gpu.texturesCutOut.size() &&
-            gpu.texturesCutOut[mesh.material.texture] != 0)
-            return true;
-    return false;
+    for (const Mesh& mesh : object.model->meshes) {
+        if (mesh.material.diffuse[3] < 1) use |= kAlphaPartial;
+        const int texture = mesh.material.texture;
+        if (!ownTexture && texture >= 0 && static_cast<size_t>(texture) < gpu.texturesAlpha.size())
+            use |= gpu.texturesAlpha[texture];
+    }
+    return use;
+}
+
+void Renderer::SetBlending(bool blend) {
+    if (const int on = blend ? 1 : 0; on != last_.blend) {
+        last_.blend = on;
+        if (on != 0)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+    }
 }
 
 void Renderer::MakeTarget(Target& target, bool withDepth) {
@@ -277,8 +295,11 @@ void Renderer::Render3D(const State& state) {
     const int rectWidth = sceneRect_.x2 - sceneRect_.x1, rectHeight = sceneRect_.y2 - sceneRect_.y1;
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
     glViewport(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
+    // A clear of the whole picture is a fast one; a scissored clear is drawn pixel by pixel.
+    if (rectWidth < width_ || rectHeight < height_) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
+    }
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     // Without the backdrop only depth is cleared: the sky sphere covers the background.
@@ -293,12 +314,12 @@ void Renderer::Render3D(const State& state) {
         SetUpFrameUniforms(state);
     }
 
-    // Opaque objects from near to far (by their far side, so that the sky sphere around
-    // everything comes last and most of it fails the depth test before shading), then the
-    // blended ones from far to near.
+    // Opaque and cut-out objects from near to far (by their far side, so that the sky sphere
+    // around everything comes last and most of it fails the depth test before shading), writing
+    // depth; then the translucent ones from far to near over them, testing depth only.
     last_ = MeshState{};
     opaque_.clear();
-    blended_.clear();
+    translucent_.clear();
     const auto& objects = state.objects.All();
     for (size_t id = 0; id < objects.size(); ++id) {
         const Object& object = objects[id];
@@ -309,15 +330,19 @@ void Renderer::Render3D(const State& state) {
         const float dy = object.position.y - camera.position.y;
         const float dz = object.position.z - camera.position.z;
         const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (IsBlended(object)) {
-            blended_.push_back(DrawItem{distance, static_cast<int>(id), true});
+        const uint8_t alphaUse = AlphaUseOfObject(state, object);
+        if (IsTranslucent(object, alphaUse)) {
+            translucent_.push_back(DrawItem{distance, static_cast<int>(id), true, true,
+                                            LookOf(state, object, true, true)});
         } else {
             const float scale = std::max({std::abs(object.scale.x), std::abs(object.scale.y),
                                           std::abs(object.scale.z)}) /
                                 100.0f;
             const float radius = models_.Get(object.model).radius * scale;
-            opaque_.push_back(
-                DrawItem{distance + radius, static_cast<int>(id), NeedsCutOut(state, object)});
+            const bool cutOut = (alphaUse & kAlphaKeyed) != 0;
+            const bool blend = cutOut && object.transparency == 1;
+            opaque_.push_back(DrawItem{distance + radius, static_cast<int>(id), cutOut, blend,
+                                       LookOf(state, object, cutOut, blend)});
         }
     }
     // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
@@ -326,18 +351,15 @@ void Renderer::Render3D(const State& state) {
         if (a.cutOut != b.cutOut) return b.cutOut;
         return a.key != b.key ? a.key < b.key : a.id < b.id;
     });
-    std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(translucent_.begin(), translucent_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.key != b.key ? a.key > b.key : a.id < b.id;
     });
-    glDisable(GL_BLEND);
-    for (const DrawItem& item : opaque_) {
-        UseMeshProgram(item.cutOut);
-        DrawObject(state, objects[item.id]);
-    }
-    glEnable(GL_BLEND);
-    UseMeshProgram(true);
-    for (const DrawItem& item : blended_)
-        DrawObject(state, objects[item.id]);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Depth decides what shows among opaque objects, so alike ones anywhere draw together;
+    // translucent ones keep their order.
+    DrawItems(state, opaque_, true);
+    glDepthMask(GL_FALSE);
+    DrawItems(state, translucent_, false);
     DrawParticles(state);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -357,7 +379,6 @@ void Renderer::ApplyObjectState(const Object& object) {
     if (const int ghost = object.ghost ? 1 : 0; ghost != last_.ghost) {
         last_.ghost = ghost;
         glBlendFunc(GL_SRC_ALPHA, ghost != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(ghost != 0 ? GL_FALSE : GL_TRUE);
     }
     const int wrap = object.textureMode >= 0 && object.textureMode <= 2 ? object.textureMode : 0;
     if (const GLuint sampler = samplers_[wrap * 2 + (object.textureMipMode != 0 ? 1 : 0)];
@@ -412,12 +433,152 @@ void Renderer::DrawObject(const State& state, const Object& object) {
     ApplyObjectState(object);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
         const Mesh& mesh = model.meshes[i];
-        GLuint texture = objectTexture;
-        if (texture == 0 && mesh.material.texture >= 0 &&
-            static_cast<size_t>(mesh.material.texture) < gpu.textures.size())
-            texture = gpu.textures[mesh.material.texture];
+        const GLuint texture =
+            objectTexture != 0 ? objectTexture : TextureOf(state, object, gpu, mesh);
         DrawMesh(object, mesh, gpu.meshes[i], world, texture);
     }
+}
+
+GLuint Renderer::TextureOf(const State& state, const Object& object, const GpuModel& gpu,
+                           const Mesh& mesh) {
+    if (object.textureImage != 0)
+        if (const GLuint texture = images_.Get(state, object.textureImage); texture != 0)
+            return texture;
+    const int texture = mesh.material.texture;
+    return texture >= 0 && static_cast<size_t>(texture) < gpu.textures.size()
+               ? gpu.textures[texture]
+               : 0;
+}
+
+uint64_t Renderer::LookOf(const State& state, const Object& object, bool cutOut, bool blend) {
+    const GpuModel& gpu = models_.Get(object.model);
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](const void* data, size_t bytes) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < bytes; ++i)
+            hash = (hash ^ p[i]) * 1099511628211ull;
+    };
+    for (size_t i = 0; i < object.model->meshes.size() && i < gpu.meshes.size(); ++i) {
+        if (gpu.meshes[i].skinned) return 0;
+        const Mesh& mesh = object.model->meshes[i];
+        const GLuint texture = TextureOf(state, object, gpu, mesh);
+        const auto diffuse = DiffuseOf(object, mesh);
+        const auto emissive = EmissiveOf(object, mesh);
+        mix(&gpu.meshes[i].vertexArray, sizeof(GLuint));
+        mix(&texture, sizeof texture);
+        mix(diffuse.data(), sizeof diffuse);
+        mix(emissive.data(), sizeof emissive);
+    }
+    const int looks[] = {object.cull ? 1 : 0, object.lit ? 1 : 0,    object.ghost ? 1 : 0,
+                         object.textureMode,  object.textureMipMode, cutOut ? 1 : 0,
+                         blend ? 1 : 0};
+    mix(looks, sizeof looks);
+    mix(&object.alphaFactor, sizeof object.alphaFactor);
+    return hash == 0 ? 1 : hash;
+}
+
+void Renderer::GroupItems(std::vector<DrawItem>& items, bool anyOrder) {
+    groups_.clear();
+    members_.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].grouped) continue;
+        Group group{i, members_.size(), 1, 0};
+        members_.push_back(items[i].id);
+        for (size_t j = i + 1; j < items.size() && items[i].look != 0; ++j) {
+            if (items[j].grouped) continue;
+            if (items[j].look == items[i].look) {
+                items[j].grouped = true;
+                members_.push_back(items[j].id);
+                ++group.count;
+            } else if (!anyOrder) {
+                break;
+            }
+        }
+        groups_.push_back(group);
+    }
+}
+
+void Renderer::UploadInstanceMatrices(const State& state) {
+    const auto& objects = state.objects.All();
+    matrices_.clear();
+    for (Group& group : groups_) {
+        if (group.count < 2) continue;
+        group.matrices = matrices_.size() / 16;
+        const Model& model = *objects[members_[group.first]].model;
+        for (size_t mesh = 0; mesh < model.meshes.size(); ++mesh)
+            for (size_t m = 0; m < group.count; ++m) {
+                const Object& member = objects[members_[group.first + m]];
+                EvaluatePose(*member.model, member.frame, pose_);
+                const int node = member.model->meshes[mesh].node;
+                const Mat4 world = ObjectWorld(member);
+                const Mat4 placed =
+                    static_cast<size_t>(node) < pose_.size() ? Multiply(pose_[node], world) : world;
+                matrices_.insert(matrices_.end(), placed.m.begin(), placed.m.end());
+            }
+    }
+    if (matrices_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = matrices_.size() * sizeof(float);
+    // A fresh store each time, so that the draws still reading the last one need not finish.
+    instanceCapacity_ = std::max(instanceCapacity_, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), matrices_.data());
+}
+
+void Renderer::DrawItems(const State& state, std::vector<DrawItem>& items, bool anyOrder) {
+    const auto& objects = state.objects.All();
+    GroupItems(items, anyOrder);
+    UploadInstanceMatrices(state);
+    for (const Group& group : groups_) {
+        const DrawItem& item = items[group.item];
+        UseMeshProgram(item.cutOut);
+        SetBlending(item.blend);
+        if (group.count < 2)
+            DrawObject(state, objects[item.id]);
+        else
+            DrawInstanced(state, group);
+    }
+}
+
+void Renderer::DrawInstanced(const State& state, const Group& group) {
+    const Object& object = state.objects.All()[members_[group.first]];
+    const Model& model = *object.model;
+    const uint64_t uploads = models_.Uploads() + images_.Uploads();
+    const GpuModel& gpu = models_.Get(object.model);
+    const GLuint objectTexture =
+        object.textureImage != 0 ? images_.Get(state, object.textureImage) : 0;
+    if (models_.Uploads() + images_.Uploads() != uploads) last_.texture = ~0u;
+    ApplyObjectState(object);
+    SetSkinned(0);
+    SetInstanced(1);
+    for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
+        const GpuMesh& mesh = gpu.meshes[i];
+        if (mesh.indexCount == 0) continue;
+        const GLuint texture =
+            objectTexture != 0 ? objectTexture : TextureOf(state, object, gpu, model.meshes[i]);
+        ApplyMaterial(DiffuseOf(object, model.meshes[i]), EmissiveOf(object, model.meshes[i]),
+                      texture);
+        glBindVertexArray(mesh.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const size_t first = (group.matrices + i * group.count) * 16 * sizeof(float);
+        for (GLuint column = 0; column < 4; ++column) {
+            const GLuint location = 5 + column;
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(
+                location, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                reinterpret_cast<const void*>(first + column * 4 * sizeof(float)));
+            glVertexAttribDivisor(location, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(group.count));
+    }
+}
+
+void Renderer::SetInstanced(int instanced) {
+    if (instanced == last_.instanced) return;
+    last_.instanced = instanced;
+    glUniform1i(mesh_.instanced, instanced);
 }
 
 void Renderer::DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
@@ -437,12 +598,14 @@ void Renderer::DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& g
         }
         glUniformMatrix4fv(mesh_.bones, static_cast<GLsizei>(count), GL_FALSE, bones_.data());
         SetSkinned(1);
+        SetInstanced(0);
         glUniformMatrix4fv(mesh_.world, 1, GL_FALSE, world.m.data());
     } else {
         const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
                                 ? Multiply(pose_[mesh.node], world)
                                 : world;
         SetSkinned(0);
+        SetInstanced(0);
         glUniformMatrix4fv(mesh_.world, 1, GL_FALSE, placed.m.data());
     }
     ApplyMaterial(DiffuseOf(object, mesh), EmissiveOf(object, mesh), texture);
@@ -513,19 +676,51 @@ void Renderer::DrawParticles(const State& state) {
     }
 }
 
+Renderer::QuadAlpha Renderer::AlphaOfPicture(int image, bool transparent, float opacity) const {
+    if (opacity < 1) return QuadAlpha::kBlended;
+    if (!transparent) return QuadAlpha::kIgnored;
+    const uint8_t use = images_.AlphaOf(image);
+    if ((use & kAlphaPartial) != 0) return QuadAlpha::kBlended;
+    return (use & kAlphaKeyed) != 0 ? QuadAlpha::kCutOut : QuadAlpha::kIgnored;
+}
+
 void Renderer::DrawQuad(float x, float y, float width, float height, float angle, GLuint texture,
-                        bool useTextureAlpha, const std::array<float, 4>& color) {
+                        QuadAlpha alpha, const std::array<float, 4>& color) {
+    // Blending reads back every pixel it covers; most pictures need none.
+    if (const int blend = alpha == QuadAlpha::kBlended ? 1 : 0; blend != quadBlend_) {
+        quadBlend_ = blend;
+        if (blend != 0)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+    }
     glUniform4f(quad_.rect, x, y, width, height);
     glUniform1f(quad_.angle, angle);
     glUniform1i(quad_.textured, texture != 0 ? 1 : 0);
-    glUniform1i(quad_.useTextureAlpha, useTextureAlpha ? 1 : 0);
+    glUniform1i(quad_.useTextureAlpha, alpha != QuadAlpha::kIgnored ? 1 : 0);
+    glUniform1i(quad_.cutOut, alpha == QuadAlpha::kCutOut ? 1 : 0);
     glUniform4fv(quad_.color, 1, color.data());
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 void Renderer::Compose(const State& state, bool withSprites) {
-    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    ComposeInto(screen_.framebuffer, state, withSprites);
+}
+
+void Renderer::Present(const State& state, int drawableWidth, int drawableHeight) {
+    if (drawableWidth == width_ && drawableHeight == height_) {
+        // The window is the screen: built there at once, without a copy.
+        ComposeInto(0, state, true);
+        return;
+    }
+    ComposeInto(screen_.framebuffer, state, true);
+    Show(drawableWidth, drawableHeight);
+}
+
+void Renderer::ComposeInto(GLuint framebuffer, const State& state, bool withSprites) {
+    composed_ = framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -538,7 +733,7 @@ void Renderer::Compose(const State& state, bool withSprites) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
         glBlitFramebuffer(r.x1, height_ - r.y2, r.x2, height_ - r.y1, r.x1, height_ - r.y2, r.x2,
                           height_ - r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
     quadProgram_.Use();
     glUniform2f(quad_.picture, static_cast<float>(width_), static_cast<float>(height_));
@@ -546,21 +741,22 @@ void Renderer::Compose(const State& state, bool withSprites) {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, pixelSampler_);
     glBindVertexArray(quadArray_);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    quadBlend_ = 0;
     for (const DrawOp& op : state.drawOps) {
         const std::array<float, 4> color{op.color[0] / 255.0f, op.color[1] / 255.0f,
                                          op.color[2] / 255.0f, 1.0f};
         switch (op.kind) {
             case DrawOp::Kind::kClear:
-                DrawQuad(0, 0, static_cast<float>(width_), static_cast<float>(height_), 0, 0, false,
-                         color);
+                DrawQuad(0, 0, static_cast<float>(width_), static_cast<float>(height_), 0, 0,
+                         QuadAlpha::kIgnored, color);
                 break;
             case DrawOp::Kind::kBox:
                 if (op.x2 > op.x1 && op.y2 > op.y1)
                     DrawQuad(static_cast<float>(op.x1), static_cast<float>(op.y1),
                              static_cast<float>(op.x2 - op.x1), static_cast<float>(op.y2 - op.y1),
-                             0, 0, false, color);
+                             0, 0, QuadAlpha::kIgnored, color);
                 break;
             case DrawOp::Kind::kPaste: {
                 const Image* image = state.images.Find(op.image);
@@ -568,8 +764,8 @@ void Renderer::Compose(const State& state, bool withSprites) {
                 if (image != nullptr && texture != 0)
                     DrawQuad(static_cast<float>(op.x1), static_cast<float>(op.y1),
                              static_cast<float>(image->pixels.width),
-                             static_cast<float>(image->pixels.height), 0, texture, op.transparent,
-                             {1, 1, 1, 1});
+                             static_cast<float>(image->pixels.height), 0, texture,
+                             AlphaOfPicture(op.image, op.transparent, 1), {1, 1, 1, 1});
                 break;
             }
         }
@@ -591,10 +787,12 @@ void Renderer::DrawSprites(const State& state) {
         const Image* image = state.images.Find(sprite->image);
         const GLuint texture = images_.Get(state, sprite->image);
         if (image == nullptr || texture == 0) continue;
+        const float opacity = static_cast<float>(sprite->alpha) / 255.0f;
         DrawQuad(static_cast<float>(sprite->x), static_cast<float>(sprite->y),
                  static_cast<float>(image->pixels.width), static_cast<float>(image->pixels.height),
-                 sprite->angle, texture, sprite->transparent != 0,
-                 {1, 1, 1, static_cast<float>(sprite->alpha) / 255.0f});
+                 sprite->angle, texture,
+                 AlphaOfPicture(sprite->image, sprite->transparent != 0, opacity),
+                 {1, 1, 1, opacity});
     }
 }
 
@@ -609,7 +807,8 @@ void Renderer::ReadScreen(int x1, int y1, int x2, int y2, Pixels& out) {
     if (cx2 <= cx1 || cy2 <= cy1) return;
     const int w = cx2 - cx1, h = cy2 - cy1;
     readBuffer_.resize(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, composed_);
+    if (composed_ == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(cx1, height_ - cy2, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBuffer_.data());
     // OpenGL's rows run bottom to top; the engine's top to bottom.

@@ -1,5 +1,6 @@
 // The OpenGL 3.3 renderer. Render3D draws the 3D view through camera 0 into an off-screen
-// picture; Compose builds the screen from it, the 2D operations and the sprites; Show scales the
+// picture; Compose builds the screen from it, the 2D operations and the sprites; Present builds
+// it straight in the window when the window is the screen's size, else composes and scales the
 // screen into the window, letterboxed. Every GPU resource is made once and reused, so a frame
 // allocates nothing once the scene's models and pictures are uploaded.
 #pragma once
@@ -33,11 +34,11 @@ class Renderer {
     // The screen now: the last 3D view in its rectangle, the 2D operations in order and, for a
     // presented frame, the visible sprites in creation order.
     void Compose(const State& state, bool withSprites);
-    // Reads x1 <= x < x2, y1 <= y < y2 (origin top left) of the composed screen; pixels outside
-    // it read as opaque black.
+    // The screen with the sprites, into the window's drawable (not yet swapped).
+    void Present(const State& state, int drawableWidth, int drawableHeight);
+    // Reads x1 <= x < x2, y1 <= y < y2 (origin top left) of the screen last composed or
+    // presented; pixels outside it read as opaque black.
     void ReadScreen(int x1, int y1, int x2, int y2, Pixels& out);
-    // Draws the composed screen into the window's drawable, scaled and letterboxed.
-    void Show(int drawableWidth, int drawableHeight);
 
   private:
     struct Target {
@@ -48,24 +49,38 @@ class Renderer {
         bool Empty() const { return x2 <= x1 || y2 <= y1; }
     };
     struct MeshUniforms {
-        GLint world, viewProjection, skinned, bones, texture, textured, diffuse, emissive, lit,
-            ambient, lightCount, lightPosition, lightColor, lightRange, alphaFactor, cutOff;
+        GLint world, instanced, viewProjection, skinned, bones, texture, textured, diffuse,
+            emissive, lit, ambient, lightCount, lightPosition, lightColor, lightRange, alphaFactor,
+            cutOff;
     };
     struct QuadUniforms {
-        GLint rect, angle, picture, texture, textured, useTextureAlpha, color;
+        GLint rect, angle, picture, texture, textured, useTextureAlpha, cutOut, color;
     };
+    // How a 2D picture's alpha is drawn: ignored, as a cut-out (texels are exact, so that is
+    // the same as blending 0 and 1) or blended.
+    enum class QuadAlpha { kIgnored, kCutOut, kBlended };
     struct ParticleUniforms {
         GLint viewProjection, texture, textured;
     };
     struct DrawItem {
         float key;
         int id;
-        bool cutOut;
+        bool cutOut;    // drawn with the colour-key cut-out
+        bool blend;     // its cut-out edges blend (transparency mode 1)
+        uint64_t look;  // objects of equal looks draw as instances of one another; 0: never
+        bool grouped = false;
+    };
+    // Items drawn together: members_[first, first + count), the first one's look for all.
+    struct Group {
+        size_t item;
+        size_t first, count;
+        size_t matrices;  // where its instance matrices start, mesh by mesh
     };
     // What the mesh program and the pipeline were last set to in this pass, so that a run of
     // similar objects changes only their placement (llvmpipe validates state at every change).
     struct MeshState {
-        int cull = -1, ghost = -1, lit = -1, skinned = -1, textured = -1;
+        int blend = -1, cull = -1, ghost = -1, instanced = -1, lit = -1, skinned = -1,
+            textured = -1;
         GLuint sampler = ~0u, texture = ~0u;
         float alphaFactor = -1;
         std::array<float, 4> diffuse{-1, -1, -1, -1};
@@ -78,22 +93,44 @@ class Renderer {
     void SetUpFrameUniforms(const State& state);
     // Switches to the mesh program with (cut-out) or without the colour-key cut-out.
     void UseMeshProgram(bool cutOut);
-    bool NeedsCutOut(const State& state, const Object& object);
+    // The AlphaUse flags of the pictures and materials that the object is drawn with.
+    uint8_t AlphaUseOfObject(const State& state, const Object& object);
+    void SetBlending(bool blend);
     void ApplyObjectState(const Object& object);
     void ApplyMaterial(const std::array<float, 4>& diffuse, const std::array<float, 3>& emissive,
                        GLuint texture);
+    // What decides an object's looks apart from its placement, or 0 when it cannot be drawn as
+    // an instance (skinned meshes take their own bone poses).
+    uint64_t LookOf(const State& state, const Object& object, bool cutOut, bool blend);
+    // Draws the items in their order; items of equal looks are drawn as instances with the
+    // first of them: anywhere in the list when `anyOrder`, else only when they follow it.
+    void DrawItems(const State& state, std::vector<DrawItem>& items, bool anyOrder);
+    void GroupItems(std::vector<DrawItem>& items, bool anyOrder);
+    void UploadInstanceMatrices(const State& state);
+    void DrawInstanced(const State& state, const Group& group);
+    GLuint TextureOf(const State& state, const Object& object, const GpuModel& gpu,
+                     const Mesh& mesh);
+    void SetInstanced(int instanced);
     void DrawObject(const State& state, const Object& object);
     void DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu, const Mat4& world,
                   GLuint texture);
     void SetSkinned(int skinned);
     void DrawParticles(const State& state);
+    // Builds the screen into `framebuffer` (the screen picture or the window's, both of the
+    // picture's size).
+    void ComposeInto(GLuint framebuffer, const State& state, bool withSprites);
+    // Draws the composed screen into the window's drawable, scaled and letterboxed.
+    void Show(int drawableWidth, int drawableHeight);
+    QuadAlpha AlphaOfPicture(int image, bool transparent, float opacity) const;
     void DrawQuad(float x, float y, float width, float height, float angle, GLuint texture,
-                  bool useTextureAlpha, const std::array<float, 4>& color);
+                  QuadAlpha alpha, const std::array<float, 4>& color);
     void DrawSprites(const State& state);
 
     int width_ = 0, height_ = 0;
     Target scene_, screen_;
     Rect sceneRect_;
+    GLuint composed_ = 0;  // the framebuffer that holds the screen last built
+    int quadBlend_ = -1;
     GlProgram meshCutProgram_, meshSolidProgram_, quadProgram_, particleProgram_;
     MeshUniforms meshCut_{}, meshSolid_{};
     MeshUniforms mesh_{};  // of the program in use
@@ -112,7 +149,12 @@ class Renderer {
     std::vector<Mat4> pose_;
     std::vector<float> bones_;
     std::vector<DrawItem> opaque_;
-    std::vector<DrawItem> blended_;
+    std::vector<DrawItem> translucent_;
+    std::vector<Group> groups_;
+    std::vector<int> members_;
+    std::vector<float> matrices_;
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
     MeshState last_;
     std::vector<const Sprite*> sprites_;
     std::vector<float> particleVertices_;

@@ -150,14 +150,13 @@ void SdlBackend::ReadInput(InputSnapshot& input) {
 void SdlBackend::Present(const State& state) {
     ++impl_->presented;
     if (Renderer* renderer = impl_->renderer.get()) {
-        renderer->Compose(state, true);
+        int width = 0, height = 0;
+        impl_->window->DrawableSize(width, height);
+        renderer->Present(state, width, height);
         if (impl_->plan.Wants(impl_->presented)) {
             renderer->ReadScreen(0, 0, renderer->Width(), renderer->Height(), impl_->shot);
             WritePng(impl_->plan.PathFor(impl_->presented), impl_->shot);
         }
-        int width = 0, height = 0;
-        impl_->window->DrawableSize(width, height);
-        renderer->Show(width, height);
         impl_->window->Swap();
     }
     if (impl_->plan.QuitAfter() != 0 && impl_->presented >= impl_->plan.QuitAfter())

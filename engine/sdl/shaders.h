@@ -13,7 +13,9 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aWeights;
 layout(location = 4) in uvec4 aBones;
+layout(location = 5) in mat4 aWorld;  // per instance, in place of uWorld when uInstanced
 uniform mat4 uWorld;
+uniform bool uInstanced;
 uniform mat4 uViewProjection;
 uniform bool uSkinned;
 uniform mat4 uBones[48];
@@ -37,10 +39,11 @@ void main() {
         position = skin * position;
         normal = mat3(skin) * normal;
     }
-    vec4 world = uWorld * position;
+    mat4 placement = uInstanced ? aWorld : uWorld;
+    vec4 world = placement * position;
     vec3 color = uDiffuse.rgb;
     if (uLit) {
-        vec3 n = normalize(mat3(uWorld) * normal);
+        vec3 n = normalize(mat3(placement) * normal);
         vec3 light = uAmbient;
         for (int i = 0; i < uLightCount; ++i) {
             vec3 toLight;
@@ -114,11 +117,13 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform bool uTextured;
 uniform bool uUseTextureAlpha;
+uniform bool uCutOut;
 uniform vec4 uColor;
 out vec4 oColor;
 void main() {
     vec4 texel = uTextured ? texture(uTexture, vUv) : vec4(1.0);
     if (!uUseTextureAlpha) texel.a = 1.0;
+    if (uCutOut && texel.a < 0.5) discard;
     oColor = texel * uColor;
 }
 )";

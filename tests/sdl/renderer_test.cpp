@@ -158,6 +158,44 @@ TEST_F(RendererTest, TransparencyBlendsAndTheColourKeyCutsOut) {
     EXPECT_TRUE(Near(At(screen, 400 + 240, 300), kGreen));
 }
 
+// A beam around a figure: a translucent box whose centre lies farther from the camera than the
+// box inside it. What is inside a translucent object shows through it, whatever the order of
+// their centres.
+TEST_F(RendererTest, WhatLiesInsideATranslucentBoxShowsThroughIt) {
+    struct Case {
+        const char* what;
+        std::function<void(int)> setUpInner;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        // Opaque red first, then half of the blue front face over it.
+        {"opaque", [](int) {}, {128, 0, 128}},
+        {"blended with only opaque texels, as the figures are",
+         [](int id) { SetObjectTransparency(id, 1); },
+         {128, 0, 128}},
+        // The blue front face over black first, then 60 % red over that.
+        {"translucent", [](int id) { SetObjectAlphaFactor(id, 60); }, {153, 0, 51}},
+    };
+    PositionCamera(0, 0, -150);
+    PointCamera(0, 0, 0);
+    for (const Case& c : cases) {
+        MakeObjectBox(1, 100, 100, 100);  // its front face at z -30
+        PositionObject(1, 0, 0, 20);
+        ColorObject(1, MakeRgb(0, 0, 255));
+        SetObjectLight(1, 0);
+        SetObjectTransparency(1, 1);
+        SetObjectAlphaFactor(1, 50);
+        MakeObjectBox(2, 40, 40, 40);  // wholly inside, its front face at z -20
+        ColorObject(2, MakeRgb(255, 0, 0));
+        SetObjectLight(2, 0);
+        c.setUpInner(2);
+        const engine::Pixels screen = RenderAndGrab();
+        EXPECT_TRUE(Near(At(screen, 400, 300), c.expected, 14)) << c.what;
+        EXPECT_TRUE(Near(At(screen, 400 + 150, 300), {0, 0, 128}, 14))
+            << c.what << ": the outer box alone";
+    }
+}
+
 TEST_F(RendererTest, InstancesShowTheSourceModelAtTheirOwnPlace) {
     Tile(1, -60, 0, 0, 40, kYellow);
     InstanceObject(2, 1);
@@ -189,6 +227,32 @@ TEST_F(RendererTest, HiddenObjectsAndPrimitivesOfEveryKind) {
     for (int x : {400 - 200, 400, 400 + 200})
         EXPECT_TRUE(Near(At(screen, x, 300), kWhite)) << x;
     EXPECT_TRUE(Near(At(screen, 400, 300 - 200), kBlack)) << "hidden plane";
+}
+
+// The sky sphere as the game sets it up: turned (90, 0, 0), culling off, the camera inside.
+// Up is -z in this world: the picture's top half lies overhead, its bottom half below.
+TEST_F(RendererTest, SkySphereShowsThePicturesTopOverhead) {
+    MakeImage(1, 64, 64, [](int, int y) {
+        return y < 32 ? std::array<uint8_t, 4>{255, 0, 0, 255}
+                      : std::array<uint8_t, 4>{0, 0, 255, 255};
+    });
+    MakeObjectSphere(1, 700);
+    RotateObject(1, 90, 0, 0);
+    SetObjectCull(1, 0);
+    SetObjectTextureMode(1, 1, 0);
+    TextureObject(1, 1);
+    SetObjectLight(1, 0);
+    SetCameraRange(1, 1000);
+    PositionCamera(0, 0, 0);
+    PointCamera(0, 0, -100);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), kRed)) << "looking up";
+    PointCamera(0, 0, 100);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), kBlue)) << "looking down";
+    // Looking along the horizon, the sky is in the upper half of the screen.
+    PointCamera(0, 100, 0);
+    const engine::Pixels screen = RenderAndGrab();
+    EXPECT_TRUE(Near(At(screen, 400, 100), kRed)) << "above the horizon";
+    EXPECT_TRUE(Near(At(screen, 400, 500), kBlue)) << "below the horizon";
 }
 
 // A box whose node moves from x = -100 at frame 0 to x = 100 at frame 10, either as the mesh's

@@ -8,7 +8,9 @@ void LoadObject(const char* path, int id);
 int IsObjectLoaded(int id);
 void DeleteObject(int id);
 // Primitives, centred on the origin: a box of the given sides, a sphere and a cylinder of the
-// given diameter (the cylinder as tall as wide), a plane of width x height facing -z.
+// given diameter (the cylinder as tall as wide), a plane of width x height facing -z. The
+// sphere's picture has its top row at the -y pole, so that a sky sphere turned (90, 0, 0)
+// shows the picture's top overhead.
 void MakeObjectBox(int id, float width, float height, float depth);
 void MakeObjectSphere(int id, float size);
 void MakeObjectCylinder(int id, float size);
