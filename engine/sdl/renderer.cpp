@@ -248,6 +248,8 @@ void Renderer::Resize(int width, int height) {
     MakeTarget(scene_, true);
     MakeTarget(screen_, false);
     sceneRect_ = Rect{};
+    sceneBlank_ = true;
+    clearOwed_ = false;
 }
 
 void Renderer::SetUpFrameUniforms(const State& state) {
@@ -286,38 +288,19 @@ void Renderer::SetUpFrameUniforms(const State& state) {
     glUniform1f(mesh_.cutOff, kCutOff);
 }
 
-void Renderer::Render3D(const State& state) {
-    models_.ReleaseUnused();
+bool Renderer::HasLiveParticles(const State& state) {
+    for (const Emitter& emitter : state.emitters.All())
+        if (emitter.exists)
+            for (const Emitter::Particle& p : emitter.particles)
+                if (p.alive) return true;
+    return false;
+}
+
+void Renderer::CollectItems(const State& state) {
     const Camera& camera = state.camera;
-    sceneRect_ = Rect{std::clamp(camera.viewX1, 0, width_), std::clamp(camera.viewY1, 0, height_),
-                      std::clamp(camera.viewX2, 0, width_), std::clamp(camera.viewY2, 0, height_)};
-    if (sceneRect_.Empty()) return;
-    const int rectWidth = sceneRect_.x2 - sceneRect_.x1, rectHeight = sceneRect_.y2 - sceneRect_.y1;
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
-    glViewport(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
-    // A clear of the whole picture is a fast one; a scissored clear is drawn pixel by pixel.
-    if (rectWidth < width_ || rectHeight < height_) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
-    }
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    // Without the backdrop only depth is cleared: the sky sphere covers the background.
-    glClear(GL_DEPTH_BUFFER_BIT | (state.display.backdrop ? GL_COLOR_BUFFER_BIT : 0));
-    glEnable(GL_DEPTH_TEST);
-
-    viewProjection_ = Multiply(ViewMatrix(camera),
-                               Projection(camera, static_cast<float>(rectWidth) / rectHeight));
-    for (bool cutOut : {true, false}) {
-        cutProgram_ = !cutOut;
-        UseMeshProgram(cutOut);
-        SetUpFrameUniforms(state);
-    }
-
     // Opaque and cut-out objects from near to far (by their far side, so that the sky sphere
     // around everything comes last and most of it fails the depth test before shading), writing
     // depth; then the translucent ones from far to near over them, testing depth only.
-    last_ = MeshState{};
     opaque_.clear();
     translucent_.clear();
     const auto& objects = state.objects.All();
@@ -345,6 +328,50 @@ void Renderer::Render3D(const State& state) {
                                        LookOf(state, object, cutOut, blend)});
         }
     }
+}
+
+void Renderer::Render3D(const State& state) {
+    models_.ReleaseUnused();
+    const Camera& camera = state.camera;
+    sceneRect_ = Rect{std::clamp(camera.viewX1, 0, width_), std::clamp(camera.viewY1, 0, height_),
+                      std::clamp(camera.viewX2, 0, width_), std::clamp(camera.viewY2, 0, height_)};
+    if (sceneRect_.Empty()) return;
+    CollectItems(state);
+    if (opaque_.empty() && translucent_.empty() && !HasLiveParticles(state)) {
+        // Nothing to draw: the pass is skipped. With the backdrop the view would be cleared to
+        // black, which the screen is before the view is copied onto it; that clear is owed to
+        // the next pass that draws. Without it the view keeps what it showed.
+        if (state.display.backdrop) {
+            sceneBlank_ = true;
+            clearOwed_ = true;
+        }
+        return;
+    }
+    const int rectWidth = sceneRect_.x2 - sceneRect_.x1, rectHeight = sceneRect_.y2 - sceneRect_.y1;
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+    glViewport(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
+    // A clear of the whole picture is a fast one; a scissored clear is drawn pixel by pixel.
+    if (rectWidth < width_ || rectHeight < height_) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
+    }
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    // Without the backdrop only depth is cleared: the sky sphere covers the background.
+    const bool clearColor = state.display.backdrop || clearOwed_;
+    glClear(GL_DEPTH_BUFFER_BIT | (clearColor ? GL_COLOR_BUFFER_BIT : 0));
+    clearOwed_ = false;
+    sceneBlank_ = false;
+    glEnable(GL_DEPTH_TEST);
+
+    viewProjection_ = Multiply(ViewMatrix(camera),
+                               Projection(camera, static_cast<float>(rectWidth) / rectHeight));
+    for (bool cutOut : {true, false}) {
+        cutProgram_ = !cutOut;
+        UseMeshProgram(cutOut);
+        SetUpFrameUniforms(state);
+    }
+    last_ = MeshState{};
     // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
     // keep id order; std::sort with the id as tie-break needs no buffer, unlike std::stable_sort.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -718,6 +745,19 @@ void Renderer::Present(const State& state, int drawableWidth, int drawableHeight
     Show(drawableWidth, drawableHeight);
 }
 
+bool Renderer::FirstOpCoversScreen(const State& state) {
+    if (state.drawOps.empty()) return false;
+    const DrawOp& op = state.drawOps.front();
+    if (op.kind == DrawOp::Kind::kClear) return true;
+    if (op.kind == DrawOp::Kind::kBox)
+        return op.x1 <= 0 && op.y1 <= 0 && op.x2 >= width_ && op.y2 >= height_;
+    const Image* image = state.images.Find(op.image);
+    // Its texture is brought up to date first, so that its alpha flags are the picture's own.
+    return image != nullptr && images_.Get(state, op.image) != 0 && op.x1 <= 0 && op.y1 <= 0 &&
+           op.x1 + image->pixels.width >= width_ && op.y1 + image->pixels.height >= height_ &&
+           AlphaOfPicture(op.image, op.transparent, 1) == QuadAlpha::kIgnored;
+}
+
 void Renderer::ComposeInto(GLuint framebuffer, const State& state, bool withSprites) {
     composed_ = framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -725,9 +765,12 @@ void Renderer::ComposeInto(GLuint framebuffer, const State& state, bool withSpri
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (!sceneRect_.Empty()) {
+    const bool covered = FirstOpCoversScreen(state);
+    if (!covered) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (!covered && !sceneRect_.Empty() && !sceneBlank_) {
         // Only the camera's view rectangle of the 3D picture shows.
         const Rect& r = sceneRect_;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);

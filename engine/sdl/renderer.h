@@ -91,6 +91,9 @@ class Renderer {
     void DeleteTarget(Target& target);
     static MeshUniforms Locate(const GlProgram& program);
     void SetUpFrameUniforms(const State& state);
+    // Fills opaque_ and translucent_ with the objects to draw, unsorted.
+    void CollectItems(const State& state);
+    static bool HasLiveParticles(const State& state);
     // Switches to the mesh program with (cut-out) or without the colour-key cut-out.
     void UseMeshProgram(bool cutOut);
     // The AlphaUse flags of the pictures and materials that the object is drawn with.
@@ -119,6 +122,9 @@ class Renderer {
     // Builds the screen into `framebuffer` (the screen picture or the window's, both of the
     // picture's size).
     void ComposeInto(GLuint framebuffer, const State& state, bool withSprites);
+    // Whether the first 2D operation paints every pixel of the screen opaquely, so that neither
+    // the clear nor the 3D view under it can show.
+    bool FirstOpCoversScreen(const State& state);
     // Draws the composed screen into the window's drawable, scaled and letterboxed.
     void Show(int drawableWidth, int drawableHeight);
     QuadAlpha AlphaOfPicture(int image, bool transparent, float opacity) const;
@@ -129,7 +135,9 @@ class Renderer {
     int width_ = 0, height_ = 0;
     Target scene_, screen_;
     Rect sceneRect_;
-    GLuint composed_ = 0;  // the framebuffer that holds the screen last built
+    bool sceneBlank_ = true;  // the 3D picture is all black (as the screen is cleared to)
+    bool clearOwed_ = false;  // a skipped pass would have cleared its colour
+    GLuint composed_ = 0;     // the framebuffer that holds the screen last built
     int quadBlend_ = -1;
     GlProgram meshCutProgram_, meshSolidProgram_, quadProgram_, particleProgram_;
     MeshUniforms meshCut_{}, meshSolid_{};
