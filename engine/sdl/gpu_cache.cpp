@@ -191,6 +191,7 @@ void ModelCache::Release(GpuModel& gpu) {
     gpu.meshes.clear();
     gpu.textures.clear();
     gpu.texturesAlpha.clear();
+    gpu.boxes.clear();
 }
 
 const GpuModel& ModelCache::Get(const std::shared_ptr<Model>& model) {
@@ -201,8 +202,10 @@ const GpuModel& ModelCache::Get(const std::shared_ptr<Model>& model) {
     gpu.model = model;
     gpu.version = model->version;
     gpu.radius = 0;
+    gpu.flat = model->meshes.size() == 1 ? FlatRectangleOf(model->meshes[0]) : std::nullopt;
     for (const Mesh& mesh : model->meshes) {
         gpu.meshes.push_back(ShareMesh(mesh));
+        gpu.boxes.push_back(BoxOf(mesh));
         for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) {
             const float* p = &mesh.positions[i];
             gpu.radius = std::max(gpu.radius, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "visibility.h"
 
 namespace engine {
 
@@ -27,6 +28,8 @@ struct GpuModel {
     std::vector<GLuint> textures;        // one per Model::textures entry
     std::vector<uint8_t> texturesAlpha;  // the AlphaUse flags of each texture
     float radius = 0;                    // the farthest vertex from the model's origin
+    std::vector<LocalBox> boxes;         // one per Model::meshes entry
+    std::optional<FlatRectangle> flat;   // of its one mesh, when it is a flat rectangle
 };
 
 class ModelCache {

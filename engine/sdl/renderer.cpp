@@ -303,12 +303,22 @@ void Renderer::CollectItems(const State& state) {
     // depth; then the translucent ones from far to near over them, testing depth only.
     opaque_.clear();
     translucent_.clear();
+    corners_.clear();
+    occluders_.clear();
     const auto& objects = state.objects.All();
     for (size_t id = 0; id < objects.size(); ++id) {
         const Object& object = objects[id];
         if (!object.exists || !object.visible || object.model == nullptr ||
             object.model->meshes.empty())
             continue;
+        const GpuModel& gpu = models_.Get(object.model);
+        const auto firstCorner = static_cast<uint32_t>(corners_.size());
+        const bool bounded = PlaceCorners(object, gpu);
+        const auto cornerCount = static_cast<uint32_t>(corners_.size() - firstCorner);
+        if (bounded && OutsideView(&corners_[firstCorner], cornerCount, viewProjection_)) {
+            corners_.resize(firstCorner);
+            continue;
+        }
         const float dx = object.position.x - camera.position.x;
         const float dy = object.position.y - camera.position.y;
         const float dz = object.position.z - camera.position.z;
@@ -316,18 +326,67 @@ void Renderer::CollectItems(const State& state) {
         const uint8_t alphaUse = AlphaUseOfObject(state, object);
         if (IsTranslucent(object, alphaUse)) {
             translucent_.push_back(DrawItem{distance, static_cast<int>(id), true, true,
-                                            LookOf(state, object, true, true)});
-        } else {
-            const float scale = std::max({std::abs(object.scale.x), std::abs(object.scale.y),
-                                          std::abs(object.scale.z)}) /
-                                100.0f;
-            const float radius = models_.Get(object.model).radius * scale;
-            const bool cutOut = (alphaUse & kAlphaKeyed) != 0;
-            const bool blend = cutOut && object.transparency == 1;
-            opaque_.push_back(DrawItem{distance + radius, static_cast<int>(id), cutOut, blend,
-                                       LookOf(state, object, cutOut, blend)});
+                                            LookOf(state, object, true, true), false, firstCorner,
+                                            cornerCount});
+            continue;
+        }
+        const float scale = std::max({std::abs(object.scale.x), std::abs(object.scale.y),
+                                      std::abs(object.scale.z)}) /
+                            100.0f;
+        const float radius = gpu.radius * scale;
+        const bool cutOut = (alphaUse & kAlphaKeyed) != 0;
+        const bool blend = cutOut && object.transparency == 1;
+        opaque_.push_back(DrawItem{distance + radius, static_cast<int>(id), cutOut, blend,
+                                   LookOf(state, object, cutOut, blend), false, firstCorner,
+                                   cornerCount});
+        if (!cutOut && bounded && gpu.flat) {
+            // The pose of its one mesh is still in pose_ from PlaceCorners.
+            const Mesh& mesh = object.model->meshes[0];
+            const Mat4 world = ObjectWorld(object);
+            const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
+                                    ? Multiply(pose_[mesh.node], world)
+                                    : world;
+            if (auto occluder = Occluder::Make(*gpu.flat, mesh, placed, object.cull, camera))
+                occluders_.push_back(
+                    PlacedOccluder{*occluder, distance + radius, static_cast<int>(id)});
         }
     }
+    LeaveOutHidden();
+}
+
+bool Renderer::PlaceCorners(const Object& object, const GpuModel& gpu) {
+    const Model& model = *object.model;
+    for (const GpuMesh& mesh : gpu.meshes)
+        if (mesh.skinned && !model.bones.empty()) return false;
+    EvaluatePose(model, object.frame, pose_);
+    const Mat4 world = ObjectWorld(object);
+    for (size_t i = 0; i < model.meshes.size() && i < gpu.boxes.size(); ++i) {
+        if (gpu.meshes[i].indexCount == 0) continue;
+        const int node = model.meshes[i].node;
+        const Mat4 placed =
+            static_cast<size_t>(node) < pose_.size() ? Multiply(pose_[node], world) : world;
+        AppendCorners(gpu.boxes[i], placed, corners_);
+    }
+    return true;
+}
+
+void Renderer::LeaveOutHidden() {
+    if (occluders_.empty()) return;
+    const auto hidden = [this](const DrawItem& item, bool translucent) {
+        if (item.cornerCount == 0) return false;
+        for (const PlacedOccluder& o : occluders_) {
+            if (o.id == item.id) continue;
+            // Something opaque drawn before the occluder in its plane loses to it there (the
+            // depth test passes equal depths), so it is hidden too; what is drawn after it, or
+            // translucent, shows in its plane.
+            const bool onPlaneHides = !translucent && !item.cutOut && item.key < o.key;
+            if (o.occluder.Hides(&corners_[item.firstCorner], item.cornerCount, onPlaneHides))
+                return true;
+        }
+        return false;
+    };
+    std::erase_if(opaque_, [&](const DrawItem& item) { return hidden(item, false); });
+    std::erase_if(translucent_, [&](const DrawItem& item) { return hidden(item, true); });
 }
 
 void Renderer::Render3D(const State& state) {
@@ -336,6 +395,9 @@ void Renderer::Render3D(const State& state) {
     sceneRect_ = Rect{std::clamp(camera.viewX1, 0, width_), std::clamp(camera.viewY1, 0, height_),
                       std::clamp(camera.viewX2, 0, width_), std::clamp(camera.viewY2, 0, height_)};
     if (sceneRect_.Empty()) return;
+    const int rectWidth = sceneRect_.x2 - sceneRect_.x1, rectHeight = sceneRect_.y2 - sceneRect_.y1;
+    viewProjection_ = Multiply(ViewMatrix(camera),
+                               Projection(camera, static_cast<float>(rectWidth) / rectHeight));
     CollectItems(state);
     if (opaque_.empty() && translucent_.empty() && !HasLiveParticles(state)) {
         // Nothing to draw: the pass is skipped. With the backdrop the view would be cleared to
@@ -347,7 +409,6 @@ void Renderer::Render3D(const State& state) {
         }
         return;
     }
-    const int rectWidth = sceneRect_.x2 - sceneRect_.x1, rectHeight = sceneRect_.y2 - sceneRect_.y1;
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
     glViewport(sceneRect_.x1, height_ - sceneRect_.y2, rectWidth, rectHeight);
     // A clear of the whole picture is a fast one; a scissored clear is drawn pixel by pixel.
@@ -364,8 +425,6 @@ void Renderer::Render3D(const State& state) {
     sceneBlank_ = false;
     glEnable(GL_DEPTH_TEST);
 
-    viewProjection_ = Multiply(ViewMatrix(camera),
-                               Projection(camera, static_cast<float>(rectWidth) / rectHeight));
     for (bool cutOut : {true, false}) {
         cutProgram_ = !cutOut;
         UseMeshProgram(cutOut);

@@ -69,6 +69,13 @@ class Renderer {
         bool blend;     // its cut-out edges blend (transparency mode 1)
         uint64_t look;  // objects of equal looks draw as instances of one another; 0: never
         bool grouped = false;
+        // Its meshes' placed box corners in corners_; none when its extent is not known.
+        uint32_t firstCorner = 0, cornerCount = 0;
+    };
+    struct PlacedOccluder {
+        Occluder occluder;
+        float key;  // of its draw item
+        int id;
     };
     // Items drawn together: members_[first, first + count), the first one's look for all.
     struct Group {
@@ -91,8 +98,13 @@ class Renderer {
     void DeleteTarget(Target& target);
     static MeshUniforms Locate(const GlProgram& program);
     void SetUpFrameUniforms(const State& state);
-    // Fills opaque_ and translucent_ with the objects to draw, unsorted.
+    // Fills opaque_ and translucent_ with the objects to draw, unsorted, leaving out those
+    // outside the view or hidden behind a flat opaque object.
     void CollectItems(const State& state);
+    // Appends the placed box corners of the object's meshes to corners_; false (and none) when
+    // a skinned mesh makes its extent unknown. Leaves the object's pose in pose_.
+    bool PlaceCorners(const Object& object, const GpuModel& gpu);
+    void LeaveOutHidden();
     static bool HasLiveParticles(const State& state);
     // Switches to the mesh program with (cut-out) or without the colour-key cut-out.
     void UseMeshProgram(bool cutOut);
@@ -158,6 +170,8 @@ class Renderer {
     std::vector<float> bones_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
+    std::vector<Vec3> corners_;
+    std::vector<PlacedOccluder> occluders_;
     std::vector<Group> groups_;
     std::vector<int> members_;
     std::vector<float> matrices_;

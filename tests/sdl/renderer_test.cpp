@@ -298,6 +298,49 @@ TEST_F(RendererTest, ObjectsShowTheirPoseAtTheCurrentFrame) {
     }
 }
 
+TEST_F(RendererTest, AnObjectWhosePlaceIsOutOfViewShowsWhereItsPoseBringsItIn) {
+    engine::Object& object = *engine::GetState().objects.Make(1);
+    object = engine::Object{};
+    object.exists = true;
+    object.model = SlidingBox(false);
+    SetObjectLight(1, 0);
+    PositionObject(1, -250, 0, 0);  // out of view; frame 10 moves its mesh to x -150
+    SetObjectFrame(1, 10);
+    PositionCamera(0, 0, -300);
+    PointCamera(0, 0, 0);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400 - 250, 300), kWhite));
+}
+
+// A green floor tile facing up (-z) at z 0, seen from above and from below, with things under
+// it, through it and in its plane. From 300 away, 100 units are 167 pixels.
+TEST_F(RendererTest, WhatAFloorHidesStaysHiddenAndWhatItDoesNotShows) {
+    Tile(1, 0, 0, 0, 300, kGreen);
+    MakeObjectBox(2, 40, 40, 40);  // wholly under the floor
+    PositionObject(2, -100, 0, 30);
+    ColorObject(2, MakeRgb(255, 0, 0));
+    SetObjectLight(2, 0);
+    SetObjectCull(2, 0);
+    MakeObjectBox(3, 40, 40, 40);  // half through it
+    PositionObject(3, 100, 0, 0);
+    ColorObject(3, MakeRgb(0, 0, 255));
+    SetObjectLight(3, 0);
+    Tile(4, 0, 0, 0, 40, kRed);  // a translucent mark in the floor's plane, as a shadow is
+    SetObjectAlphaFactor(4, 50);
+    PositionCamera(0, 0, -300);
+    PointCamera(0, 0, 0);
+    engine::Pixels screen = RenderAndGrab();
+    EXPECT_TRUE(Near(At(screen, 400 - 167, 300), kGreen)) << "under the floor";
+    EXPECT_TRUE(Near(At(screen, 400 + 167, 300), kBlue)) << "through the floor";
+    EXPECT_TRUE(Near(At(screen, 400, 300), {128, 128, 0}, 14)) << "mark on the floor";
+    // From below the floor's back faces are culled: it hides nothing.
+    PositionObject(2, -100, 0, -30);
+    PositionCamera(0, 0, 300);
+    PointCamera(0, 0, 0);
+    screen = RenderAndGrab();
+    EXPECT_TRUE(Near(At(screen, 400 - 167, 300), kRed) || Near(At(screen, 400 + 167, 300), kRed))
+        << "over the floor, from below";
+}
+
 TEST_F(RendererTest, ParticlesGlowWithTheirPicture) {
     MakeSolidImage(7, 8, 8, {255, 128, 0, 255});
     CreateParticles(1, 7, 50, 2);

@@ -1,0 +1,171 @@
+#include "visibility.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/matrix.h"
+
+namespace engine {
+namespace {
+
+// Points this close to a plane count as on it: nearer than the depth buffer tells apart at the
+// game's ranges.
+constexpr float kOnPlane = 0.01f;
+
+Vec3 Sub(const Vec3& a, const Vec3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3 Add(const Vec3& a, const Vec3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec3 Scaled(const Vec3& a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+float Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec3 PositionOf(const Mesh& mesh, uint32_t v) {
+    return {mesh.positions[v * 3], mesh.positions[v * 3 + 1], mesh.positions[v * 3 + 2]};
+}
+float Component(const Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+}  // namespace
+
+LocalBox BoxOf(const Mesh& mesh) {
+    LocalBox box;
+    if (mesh.positions.size() < 3) return box;
+    for (int k = 0; k < 3; ++k)
+        box.low[k] = box.high[k] = mesh.positions[k];
+    for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            box.low[k] = std::min(box.low[k], mesh.positions[i + k]);
+            box.high[k] = std::max(box.high[k], mesh.positions[i + k]);
+        }
+    return box;
+}
+
+std::optional<FlatRectangle> FlatRectangleOf(const Mesh& mesh) {
+    const size_t vertices = mesh.positions.size() / 3;
+    if (vertices < 3 || mesh.indices.size() < 3 || mesh.indices.size() % 3 != 0) return {};
+    const LocalBox box = BoxOf(mesh);
+    int flat = -1;
+    for (int k = 0; k < 3; ++k)
+        if (box.high[k] == box.low[k]) flat = k;
+    if (flat < 0) return {};
+    const int u = (flat + 1) % 3, v = (flat + 2) % 3;
+    const float width = box.high[u] - box.low[u], height = box.high[v] - box.low[v];
+    if (width <= 0 || height <= 0) return {};
+    // Triangles facing one way whose areas add up to the rectangle's cover all of it, unless
+    // they overlap, which a floor made of tiles does not.
+    double area = 0;
+    float facing = 0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= vertices || b >= vertices || c >= vertices) return {};
+        const Vec3 pa = PositionOf(mesh, a);
+        const float twice =
+            Component(Cross(Sub(PositionOf(mesh, b), pa), Sub(PositionOf(mesh, c), pa)), flat);
+        if (twice == 0 || (facing != 0 && (twice > 0) != (facing > 0))) return {};
+        facing = twice;
+        area += std::abs(twice) / 2.0;
+    }
+    const double whole = static_cast<double>(width) * height;
+    if (std::abs(area - whole) > whole * 1e-4) return {};
+    std::array<float, 3> corner = box.low, edgeU{}, edgeV{};
+    edgeU[u] = width;
+    edgeV[v] = height;
+    return FlatRectangle{{corner[0], corner[1], corner[2]},
+                         {edgeU[0], edgeU[1], edgeU[2]},
+                         {edgeV[0], edgeV[1], edgeV[2]}};
+}
+
+void AppendCorners(const LocalBox& box, const Mat4& placement, std::vector<Vec3>& out) {
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 p{(i & 1) != 0 ? box.high[0] : box.low[0],
+                     (i & 2) != 0 ? box.high[1] : box.low[1],
+                     (i & 4) != 0 ? box.high[2] : box.low[2]};
+        out.push_back(TransformPoint(p, placement));
+    }
+}
+
+bool OutsideView(const Vec3* points, size_t count, const Mat4& viewProjection) {
+    // Bit 2k: beyond -w on axis k, bit 2k+1: beyond +w; a bit set for every point is a side
+    // that has them all.
+    unsigned all = 0x3f;
+    const auto& m = viewProjection.m;
+    for (size_t i = 0; i < count && all != 0; ++i) {
+        const Vec3& p = points[i];
+        float clip[4];
+        for (int c = 0; c < 4; ++c)
+            clip[c] = p.x * m[c] + p.y * m[4 + c] + p.z * m[8 + c] + m[12 + c];
+        unsigned outside = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (clip[k] < -clip[3]) outside |= 1u << (2 * k);
+            if (clip[k] > clip[3]) outside |= 1u << (2 * k + 1);
+        }
+        all &= outside;
+    }
+    return all != 0;
+}
+
+std::optional<Occluder> Occluder::Make(const FlatRectangle& local, const Mesh& mesh,
+                                       const Mat4& placement, bool culled, const Camera& camera) {
+    Occluder o;
+    o.corner_ = TransformPoint(local.corner, placement);
+    o.edgeU_ = Sub(TransformPoint(Add(local.corner, local.edgeU), placement), o.corner_);
+    o.edgeV_ = Sub(TransformPoint(Add(local.corner, local.edgeV), placement), o.corner_);
+    Vec3 normal = Cross(o.edgeU_, o.edgeV_);
+    const float length = std::sqrt(Dot(normal, normal));
+    if (!(length > 0)) return {};
+    normal = Scaled(normal, 1 / length);
+    o.eye_ = camera.position;
+    float height = Dot(normal, Sub(o.eye_, o.corner_));
+    if (std::abs(height) <= kOnPlane) return {};
+    if (culled) {
+        // Front faces turn clockwise on screen: their normal, by the corners' order, points
+        // toward the camera. From the back the rectangle is not drawn.
+        const Vec3 a = TransformPoint(PositionOf(mesh, mesh.indices[0]), placement);
+        const Vec3 b = TransformPoint(PositionOf(mesh, mesh.indices[1]), placement);
+        const Vec3 c = TransformPoint(PositionOf(mesh, mesh.indices[2]), placement);
+        if (Dot(Cross(Sub(b, a), Sub(c, a)), Sub(o.eye_, a)) <= 0) return {};
+    }
+    if (height < 0) {
+        normal = Scaled(normal, -1);
+        height = -height;
+    }
+    o.normal_ = normal;
+    o.eyeHeight_ = height;
+    const Mat4 turn = RotationXYZ(camera.angle);
+    o.forward_ = {turn.m[8], turn.m[9], turn.m[10]};
+    o.nearRange_ = camera.nearRange > 0 ? camera.nearRange : 1.0f;
+    return o;
+}
+
+bool Occluder::Hides(const Vec3* points, size_t count, bool onPlaneHides) const {
+    const float uu = Dot(edgeU_, edgeU_), uv = Dot(edgeU_, edgeV_), vv = Dot(edgeV_, edgeV_);
+    const float determinant = uu * vv - uv * uv;
+    if (!(determinant > 0)) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const Vec3& p = points[i];
+        const float height = Dot(normal_, Sub(p, corner_));  // < 0: behind the plane
+        if (height > (onPlaneHides ? kOnPlane : -kOnPlane)) return false;
+        // Where the line of sight to the point crosses the plane; it must cross inside the
+        // rectangle and beyond the near plane, where the rectangle is drawn. What every corner
+        // of a box hides behind a convex rectangle, the whole box does.
+        const float along = eyeHeight_ / std::max(eyeHeight_ - height, 1e-6f);
+        const Vec3 crossing = Add(eye_, Scaled(Sub(p, eye_), std::min(along, 1.0f)));
+        if (Dot(Sub(crossing, eye_), forward_) < nearRange_) return false;
+        const Vec3 offset = Sub(crossing, corner_);
+        const float ou = Dot(offset, edgeU_), ov = Dot(offset, edgeV_);
+        const float s = (ou * vv - ov * uv) / determinant, t = (ov * uu - ou * uv) / determinant;
+        if (s < 0 || s > 1 || t < 0 || t > 1) return false;
+    }
+    return count > 0;
+}
+
+}  // namespace engine

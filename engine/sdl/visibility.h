@@ -1,0 +1,48 @@
+// What of the 3D view can be left undrawn: objects wholly outside the view, and objects wholly
+// hidden behind a flat opaque object such as the floor, from the camera. llvmpipe shades and
+// bins every triangle it is given, hidden or not, so each object left out saves real time.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/state.h"
+
+namespace engine {
+
+// A mesh's extent in its own space.
+struct LocalBox {
+    std::array<float, 3> low{}, high{};
+};
+LocalBox BoxOf(const Mesh& mesh);
+
+// A mesh all of whose triangles lie in one plane across a whole rectangle of it, facing one way:
+// the rectangle's corner and edges in the mesh's space.
+struct FlatRectangle {
+    Vec3 corner, edgeU, edgeV;
+};
+std::optional<FlatRectangle> FlatRectangleOf(const Mesh& mesh);
+
+// The eight corners of `box` placed by `placement`, appended.
+void AppendCorners(const LocalBox& box, const Mat4& placement, std::vector<Vec3>& out);
+
+// Whether every point is outside one same side of the view of `viewProjection`.
+bool OutsideView(const Vec3* points, size_t count, const Mat4& viewProjection);
+
+// A placed flat rectangle that hides what lies behind it, as the camera sees it.
+class Occluder {
+  public:
+    // `culled`: the rectangle's back faces are not drawn, so it hides nothing from behind.
+    static std::optional<Occluder> Make(const FlatRectangle& local, const Mesh& mesh,
+                                        const Mat4& placement, bool culled, const Camera& camera);
+    // Whether every point is behind the rectangle (on its plane too when `onPlaneHides`).
+    bool Hides(const Vec3* points, size_t count, bool onPlaneHides) const;
+
+  private:
+    Vec3 corner_, edgeU_, edgeV_, normal_;  // normal_: unit, toward the camera
+    Vec3 eye_, forward_;
+    float nearRange_ = 1, eyeHeight_ = 0;
+};
+
+}  // namespace engine
