@@ -374,6 +374,7 @@ void WriteBalloons() {
 void WriteEffect(const char* path, int count, double radius, double tilt, double bottom,
                  double top) {
     Model m;
+    m.texturedByGame = true;
     const int n = m.AddNode("Effect", -1);
     Mesh& mesh = m.nodes[n].mesh;
     const Material pink = Glow(255, 255, 255);
