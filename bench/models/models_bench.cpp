@@ -133,6 +133,15 @@ void BM_SmallestModelInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_SmallestModelInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The maze's 324 wall blocks: one file loaded into slot after slot, as the game's load does.
+void BM_WallBlocks(benchmark::State& state) {
+    const std::string block = VANTORRA_BUILD_DIR "/media/壁床/仕切りブロック.x";
+    for (auto _ : state)
+        for (int slot = 0; slot < 18 * 18; ++slot)
+            benchmark::DoNotOptimize(engine::LoadModelFile(block));
+}
+BENCHMARK(BM_WallBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;

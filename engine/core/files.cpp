@@ -1,6 +1,10 @@
 #include "engine/files.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/loaders.h"
 
 namespace engine {
 std::string HostPath(const char* path) {
@@ -8,6 +12,17 @@ std::string HostPath(const char* path) {
     for (char& c : result)
         if (c == '\\') c = '/';
     return result;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
 }
 }  // namespace engine
 
