@@ -5,6 +5,8 @@
 //
 // BM_Model/<file> loads one model both ways in turn and gives each way's median single load:
 // the figure to hold to the frame, since a median is little moved by other programs on the machine.
+// BM_WallBlocks loads one file into the maze's 324 wall slots, where the loader reuses its last
+// model; the other benchmarks load other files in turn or forget that model before each load.
 //
 // ./bench/models/models_bench
 // ./bench/models/models_bench --benchmark_filter=BM_Model/   (every model's medians)
@@ -113,6 +115,7 @@ void BM_SmallestModelFreshWorker(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::StopModelWorker();
+        engine::ForgetLastModelLoad();
         state.ResumeTiming();
         benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
     }
@@ -121,8 +124,12 @@ BENCHMARK(BM_SmallestModelFreshWorker)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_SmallestModelRunningWorker(benchmark::State& state) {
     const std::string smallest = SmallestModel();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::ForgetLastModelLoad();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
+    }
 }
 BENCHMARK(BM_SmallestModelRunningWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -161,6 +168,7 @@ void LoadOneModel(benchmark::State& state, const std::string& path) {
     };
     for (auto _ : state) {
         timed(engine::LoadModelFileInProcess, inProcess);
+        engine::ForgetLastModelLoad();  // each isolated load asks the worker
         timed(engine::LoadModelFile, isolated);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
