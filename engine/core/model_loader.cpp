@@ -23,10 +23,10 @@ bool WithinSizeBound(const std::string& path) {
 // be read.
 using PictureFiles = std::vector<std::optional<std::vector<uint8_t>>>;
 
-PictureFiles ReadPictures(const ImportedModel& imported, const std::string& path) {
+PictureFiles ReadPictures(const std::vector<std::string>& names, const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     PictureFiles files;
-    for (const std::string& name : imported.textureNames)
+    for (const std::string& name : names)
         files.push_back(ReadFileBytes((folder / name).string()));
     return files;
 }
@@ -53,7 +53,7 @@ std::shared_ptr<Model> WithPictures(ImportedModel imported, const PictureFiles& 
 // do too, copies the model from here instead of asking the worker and decoding them again.
 struct LastLoad {
     std::vector<uint8_t> file;
-    ImportedModel imported;  // as the worker answered, for the names of the pictures
+    std::vector<std::string> pictureNames;
     PictureFiles pictures;
     Model model;
 };
@@ -63,7 +63,7 @@ std::optional<LastLoad> g_lastLoad;
 std::shared_ptr<Model> CopyOfLastLoad(const std::vector<uint8_t>& file, const std::string& path) {
     const std::lock_guard<std::mutex> lock(g_lastLoadLock);
     if (!g_lastLoad || g_lastLoad->file != file ||
-        ReadPictures(g_lastLoad->imported, path) != g_lastLoad->pictures)
+        ReadPictures(g_lastLoad->pictureNames, path) != g_lastLoad->pictures)
         return nullptr;
     return std::make_shared<Model>(g_lastLoad->model);
 }
@@ -79,12 +79,13 @@ std::shared_ptr<Model> LoadModelFile(const std::string& path) {
     if (!answer) return nullptr;
     auto imported = DecodeModel(*answer);
     if (!imported) return nullptr;
-    PictureFiles pictures = ReadPictures(*imported, path);
-    auto model = WithPictures(*imported, pictures);
+    std::vector<std::string> pictureNames = imported->textureNames;
+    PictureFiles pictures = ReadPictures(pictureNames, path);
+    auto model = WithPictures(std::move(*imported), pictures);
     // Kept only when the worker read the bytes read here: not while the file is being written.
     if (ReadFileBytes(path) == file) {
         const std::lock_guard<std::mutex> lock(g_lastLoadLock);
-        g_lastLoad = LastLoad{*file, std::move(*imported), std::move(pictures), *model};
+        g_lastLoad = LastLoad{*file, std::move(pictureNames), std::move(pictures), *model};
     }
     return model;
 }
@@ -98,7 +99,7 @@ std::shared_ptr<Model> LoadModelFileInProcess(const std::string& path) {
     if (!WithinSizeBound(path)) return nullptr;
     auto imported = ImportModelFile(path);
     if (!imported) return nullptr;
-    const PictureFiles pictures = ReadPictures(*imported, path);
+    const PictureFiles pictures = ReadPictures(imported->textureNames, path);
     return WithPictures(std::move(*imported), pictures);
 }
 

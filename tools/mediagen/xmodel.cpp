@@ -358,11 +358,13 @@ class Extrusion {
               const Place& place)
         : mesh_(mesh), mask_(mask), unit_(unit), centre_(centre), depth_(depth), place_(place) {}
 
-    void AddRect(const PixelRect& r, const Material& frontMaterial, const Material& sideMaterial) {
+    void AddRect(const PixelRect& r, const Material& frontMaterial, const Material& sideMaterial,
+                 Seen seen) {
         const int front = mesh_.MaterialIndex(frontMaterial);
         const int side = mesh_.MaterialIndex(sideMaterial);
         Quad(kFront, front, {r.x0, r.y0, 0}, {r.x1, r.y0, 0}, {r.x1, r.y1, 0}, {r.x0, r.y1, 0});
-        Quad(kBack, side, {r.x1, r.y0, 1}, {r.x0, r.y0, 1}, {r.x0, r.y1, 1}, {r.x1, r.y1, 1});
+        if (seen == Seen::kAllRound)
+            Quad(kBack, side, {r.x1, r.y0, 1}, {r.x0, r.y0, 1}, {r.x0, r.y1, 1}, {r.x1, r.y1, 1});
         // Each edge's stretches where the pixel beyond is clear.
         Stretches(
             r.y0, r.y1, [&](int y) { return !mask_.On(r.x0 - 1, y); },
@@ -435,7 +437,7 @@ class Extrusion {
 }  // namespace
 
 void AddLettering(Mesh& mesh, const std::string& text, double height, double depth,
-                  const Material& front, const Material& side, Place place, bool bold) {
+                  const Material& front, const Material& side, Place place, bool bold, Seen seen) {
     const int pixelSize = 40;
     const GlyphMask glyphs = RenderMask(text, bold ? Face::kSansBold : Face::kSans, pixelSize);
     const PixelMask mask(glyphs);
@@ -443,7 +445,7 @@ void AddLettering(Mesh& mesh, const std::string& text, double height, double dep
     const V3 centre{mask.Width() / 2.0, pixelSize - pixelSize * 0.73 / 2, 0};
     Extrusion solid(mesh, mask, unit, centre, depth, place);
     for (const PixelRect& rect : CoverWithRectangles(mask))
-        solid.AddRect(rect, front, side);
+        solid.AddRect(rect, front, side, seen);
 }
 
 int Model::AddNode(const std::string& name, int parent, V3 translation) {

@@ -84,9 +84,13 @@ void AddQuad(Mesh& mesh, V3 p0, V3 p1, V3 p2, V3 p3, const Material& m, bool dou
 void AddStar(Mesh& mesh, double outer, double inner, double thickness, const Material& m,
              Place place = {});
 // Extruded lettering in the x-y plane (x to the right, y up, front facing -z), centred on the
-// origin: `height` is the cap height in model units, `depth` the extrusion.
+// origin: `height` is the cap height in model units, `depth` the extrusion. Lettering that only
+// ever shows its front to the camera (kFrontOnly: it never turns, and the camera stays before it)
+// leaves out its back, which culling would never draw.
+enum class Seen { kAllRound, kFrontOnly };
 void AddLettering(Mesh& mesh, const std::string& text, double height, double depth,
-                  const Material& front, const Material& side, Place place = {}, bool bold = true);
+                  const Material& front, const Material& side, Place place = {}, bool bold = true,
+                  Seen seen = Seen::kAllRound);
 
 struct Node {
     std::string name;
