@@ -541,6 +541,37 @@ bool HasTexture(const Mesh& mesh) {
     return false;
 }
 
+// The faces of each material as a mesh of their own, with the vertices they use, in the order
+// of the materials: the reader splits a mesh by material anyway, into the same meshes, and a
+// mesh of one material spares it an index for every face.
+std::vector<Mesh> PartsByMaterial(const Mesh& mesh) {
+    std::vector<Mesh> parts;
+    for (size_t m = 0; m < mesh.materials.size(); ++m) {
+        Mesh part;
+        part.materials = {mesh.materials[m]};
+        std::vector<int> vertexOf(mesh.positions.size(), -1);
+        for (size_t f = 0; f < mesh.faces.size(); ++f) {
+            if (mesh.faceMaterial[f] != static_cast<int>(m)) continue;
+            for (int v : mesh.faces[f])
+                vertexOf[v] = 0;
+        }
+        for (size_t v = 0; v < mesh.positions.size(); ++v)
+            if (vertexOf[v] == 0)
+                vertexOf[v] = part.AddVertex(mesh.positions[v], mesh.normals[v], mesh.uvs[v][0],
+                                             mesh.uvs[v][1]);
+        for (size_t f = 0; f < mesh.faces.size(); ++f) {
+            if (mesh.faceMaterial[f] != static_cast<int>(m)) continue;
+            std::vector<int> face;
+            for (int v : mesh.faces[f])
+                face.push_back(vertexOf[v]);
+            part.faces.push_back(face);
+            part.faceMaterial.push_back(0);
+        }
+        if (!part.Empty()) parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
 // Each position (with its texture coordinates) and each normal is written once, since the .x
 // face lists index positions and normals apart: that spares the reader the repeats, and it
 // unshares the corners anyway and joins the identical ones again. Texture coordinates are
@@ -581,7 +612,8 @@ void WriteMesh(std::string& out, const Mesh& mesh, bool withUvs, const std::stri
     }
     out += ind + " MeshMaterialList {\n";
     out += ind + " " + std::to_string(mesh.materials.size()) + ";\n";
-    WriteList(out, ind, mesh.faceMaterial.size(),
+    // With one material a lone index, which the reader gives to every face.
+    WriteList(out, ind, mesh.materials.size() == 1 ? 1 : mesh.faceMaterial.size(),
               [&](size_t f) { return std::to_string(mesh.faceMaterial[f]); });
     for (const Material& m : mesh.materials) {
         out += ind + " Material {\n";
@@ -602,9 +634,18 @@ void WriteFrame(std::string& out, const Model& model, int index, const std::stri
     const Node& n = model.nodes[index];
     out += ind + "Frame " + SafeName(n.name) + " {\n";
     out += ind + " FrameTransformMatrix {\n" + ind + "  " + MatrixText(n) + "\n" + ind + " }\n";
-    if (!n.mesh.Empty())
-        WriteMesh(out, n.mesh, model.texturedByGame || HasTexture(n.mesh), SafeName(n.name),
+    if (!n.mesh.Empty()) {
+        // Split by material where that makes the text shorter: not where the materials share
+        // their vertices, as the faces and the sides of lettering do.
+        std::string whole, split;
+        WriteMesh(whole, n.mesh, model.texturedByGame || HasTexture(n.mesh), SafeName(n.name),
                   ind + " ");
+        const std::vector<Mesh> parts = PartsByMaterial(n.mesh);
+        for (size_t i = 0; i < parts.size(); ++i)
+            WriteMesh(split, parts[i], model.texturedByGame || HasTexture(parts[i]),
+                      SafeName(n.name) + (i ? std::to_string(i) : ""), ind + " ");
+        out += split.size() < whole.size() ? split : whole;
+    }
     for (size_t c = 0; c < model.nodes.size(); ++c)
         if (model.nodes[c].parent == index) WriteFrame(out, model, static_cast<int>(c), ind + " ");
     out += ind + "}\n";
