@@ -3,12 +3,19 @@
 // should stay within one 14 ms frame. BM_InProcessThenIsolatedPerModel gives the ratio of the two
 // totals measured side by side; the smallest model's benchmarks give what starting a worker costs.
 //
+// BM_Model/<file> loads one model both ways in turn and gives each way's median single load:
+// the figure to hold to the frame, since a median is little moved by other programs on the machine.
+// BM_WallBlocks loads one file into the maze's 324 wall slots, where the loader reuses its last
+// model; the other benchmarks load other files in turn or forget that model before each load.
+//
 // ./bench/models/models_bench
+// ./bench/models/models_bench --benchmark_filter=BM_Model/   (every model's medians)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "core/loaders.h"
 #include "core/model_worker.h"
@@ -108,6 +115,7 @@ void BM_SmallestModelFreshWorker(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::StopModelWorker();
+        engine::ForgetLastModelLoad();
         state.ResumeTiming();
         benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
     }
@@ -116,8 +124,12 @@ BENCHMARK(BM_SmallestModelFreshWorker)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_SmallestModelRunningWorker(benchmark::State& state) {
     const std::string smallest = SmallestModel();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::ForgetLastModelLoad();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
+    }
 }
 BENCHMARK(BM_SmallestModelRunningWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -128,6 +140,58 @@ void BM_SmallestModelInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_SmallestModelInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The maze's 324 wall blocks: one file loaded into slot after slot, as the game's load does.
+void BM_WallBlocks(benchmark::State& state) {
+    const std::string block = VANTORRA_BUILD_DIR "/media/壁床/仕切りブロック.x";
+    for (auto _ : state)
+        for (int slot = 0; slot < 18 * 18; ++slot)
+            benchmark::DoNotOptimize(engine::LoadModelFile(block));
+}
+BENCHMARK(BM_WallBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One model loaded in process and through the running worker by turns.
+void LoadOneModel(benchmark::State& state, const std::string& path) {
+    engine::LoadModelFile(path);  // the worker is running before the first timed load
+    std::vector<double> inProcess, isolated;
+    const auto timed = [&path](auto load, std::vector<double>& times) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(load(path));
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        times.push_back(took.count());
+    };
+    for (auto _ : state) {
+        timed(engine::LoadModelFileInProcess, inProcess);
+        engine::ForgetLastModelLoad();  // each isolated load asks the worker
+        timed(engine::LoadModelFile, isolated);
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["median_in_process_ms"] = Median(inProcess);
+    state.counters["median_isolated_ms"] = Median(isolated);
+}
+
+void RegisterEachModel() {
+    const std::string media = VANTORRA_BUILD_DIR "/media/";
+    for (const std::string& path : MediaModels())
+        benchmark::RegisterBenchmark(("BM_Model/" + path.substr(media.size())).c_str(),
+                                     LoadOneModel, path)
+            ->Iterations(15)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterEachModel();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,9 +1,8 @@
 // Lengths of WAV and MP3 files, decoded far enough to know how long they play.
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "core/loaders.h"
 #include "core/media.h"
 
 namespace engine {
@@ -141,12 +140,10 @@ uint32_t Mp3LengthMs(const std::vector<uint8_t>& file) {
 }  // namespace
 
 uint32_t AudioFileLengthMs(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    const uint32_t wav = WavLengthMs(file);
-    return wav != 0 ? wav : Mp3LengthMs(file);
+    const auto file = ReadFileBytes(path);
+    if (!file) return 0;
+    const uint32_t wav = WavLengthMs(*file);
+    return wav != 0 ? wav : Mp3LengthMs(*file);
 }
 
 }  // namespace engine

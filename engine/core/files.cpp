@@ -1,6 +1,9 @@
 #include "engine/files.h"
 
 #include <filesystem>
+#include <fstream>
+
+#include "core/loaders.h"
 
 namespace engine {
 std::string HostPath(const char* path) {
@@ -8,6 +11,18 @@ std::string HostPath(const char* path) {
     for (char& c : result)
         if (c == '\\') c = '/';
     return result;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return std::nullopt;
+    return bytes;
 }
 }  // namespace engine
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "core/errors.h"
 #include "core/loaders.h"
@@ -14,11 +15,15 @@
 namespace engine {
 
 bool LoadPictureFile(const std::string& path, Pixels& out) {
-    // A device or a pipe named by a model's material would block the reader or never end.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
+    const auto file = ReadFileBytes(path);
+    return file && DecodePicture(*file, out);
+}
+
+bool DecodePicture(std::span<const uint8_t> file, Pixels& out) {
+    if (file.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
     int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    unsigned char* data = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width,
+                                                &height, &channels, 4);
     if (data == nullptr) return false;
     out.width = width;
     out.height = height;

@@ -2,8 +2,12 @@
 // fails on a missing, damaged or oversized file and leaves its output empty; nothing is printed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 
@@ -11,10 +15,17 @@ namespace engine {
 // Reads an X model with its meshes, materials, textures, node tree and animation; the library
 // parses it in the model worker (core/model_worker.h), so a damaged file only fails the load.
 std::shared_ptr<Model> LoadModelFile(const std::string& path);
+// Forgets the model the last load kept for loads of the same bytes (ResetEngine does).
+void ForgetLastModelLoad();
 // The same with the library in this process, unguarded: for measuring what the worker costs.
 std::shared_ptr<Model> LoadModelFileInProcess(const std::string& path);
 // Reads a picture as RGBA.
 bool LoadPictureFile(const std::string& path, Pixels& out);
+// Decodes a picture file's bytes as RGBA.
+bool DecodePicture(std::span<const uint8_t> file, Pixels& out);
+// A regular file's bytes; nullopt when it is missing, unreadable or not a regular file (a device
+// or a pipe would block the reader or never end).
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
 // Makes every pixel of the colour key transparent.
 void ApplyColorKey(Pixels& pixels, const std::array<uint8_t, 3>& key);
 }  // namespace engine

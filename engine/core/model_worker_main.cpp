@@ -1,5 +1,6 @@
 // The model worker program (see core/model_worker.h): reads requests on standard input, parses
 // each file with the library and answers on standard output, until the game closes its end.
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -46,6 +47,14 @@ bool CapResources() {
     return setrlimit(RLIMIT_AS, &memory) == 0 && setrlimit(RLIMIT_CORE, &noCore) == 0;
 }
 
+// Memory freed after one file stays with the worker for the next, up to 64 MB (a large model
+// takes about 15): handing it back to the system and faulting it in again cost about a third of
+// a large model's parse. Blocks over 32 MB, as a damaged file's counts ask for, still go back.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 std::vector<uint8_t> Answer(const std::string& path) {
     try {
         if (auto model = engine::ImportModelFile(path)) return engine::EncodeModel(*model);
@@ -61,6 +70,7 @@ int main() {
     // Ends with the game even when the game could not close its end.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (!CapResources()) return 1;
+    KeepFreedMemory();
     for (;;) {
         uint32_t size = 0;
         if (!ReadAll(&size, sizeof size) || size > engine::kMaxModelPathBytes) return 0;

@@ -1,5 +1,6 @@
 #include "core/state.h"
 
+#include "core/loaders.h"
 #include "engine/headless.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ void ResetEngine(Backend* backend) {
     state.drawOps.reserve(1024);
     Light& light0 = *state.lights.Make(0);
     light0.exists = true;
+    ForgetLastModelLoad();
 }
 
 void PinScreenFps(int fps) {

@@ -31,6 +31,11 @@ class DamagedModelTest : public EngineTest {
 TEST_F(DamagedModelTest, EachDamageFailsItsLoadAndTheNextLoadsGoOn) {
     const std::string good = testing_support::ReadText(kEffect);
     testing_support::WriteText("good.x", good);
+    // The same model in other bytes: the loader reuses the last model loaded only for the same
+    // bytes, so each of the two loads below goes to the worker.
+    std::string other = good;
+    other[other.find("7.0;7.0;") + 4] = '8';
+    testing_support::WriteText("other.x", other);
     for (const ModelDamage& damage : testing_support::ModelDamages()) {
         SCOPED_TRACE(damage.name);
         const std::string damaged = damage.apply(good);
@@ -43,7 +48,7 @@ TEST_F(DamagedModelTest, EachDamageFailsItsLoadAndTheNextLoadsGoOn) {
         EXPECT_EQ(IsObjectLoaded(5), 0);
         EXPECT_EQ(State().errorCode, engine::kErrorLoadFailed);
         // A relative name in this folder, read by the worker that follows the fault.
-        LoadObject("good.x", 6);
+        LoadObject("other.x", 6);
         EXPECT_EQ(engine::ModelWorkerStarts(), starts + (damage.killsTheLibrary ? 1 : 0))
             << "a worker that the library ended is replaced; one that refused the file goes on";
         ASSERT_EQ(IsObjectLoaded(6), 1);

@@ -192,6 +192,20 @@ TEST_F(MediaTest, TexturedModelsFindTheirPictures) {
     }
 }
 
+// The entry effects name no picture of their own: the game puts one on them, so they keep texture
+// coordinates, across the whole picture.
+TEST_F(MediaTest, ModelsTheGameTexturesSpanTheirPicture) {
+    for (const char* path : {"effect\\e1.x", "effect\\e2.x"}) {
+        LoadObject(GamePath(path).c_str(), 1);
+        const auto* object = engine::GetState().objects.Find(1);
+        ASSERT_NE(object, nullptr) << path;
+        const std::vector<float>& uvs = object->model->meshes.at(0).uvs;
+        ASSERT_FALSE(uvs.empty()) << path;
+        EXPECT_EQ(*std::min_element(uvs.begin(), uvs.end()), 0.0f) << path;
+        EXPECT_EQ(*std::max_element(uvs.begin(), uvs.end()), 1.0f) << path;
+    }
+}
+
 TEST_F(MediaTest, PicturesHaveTheSizesTheGameDraws) {
     for (const MediaFile& f : mediagen::MediaFilesOf(MediaKind::kPicture)) {
         LoadImage(GamePath(f.path).c_str(), 1, 1);

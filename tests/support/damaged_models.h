@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,19 @@ inline std::string WithVertexCount(const std::string& model, const std::string& 
     return model.substr(0, first) + count + model.substr(end);
 }
 
-// The first face of the first mesh, "3;a,b,c;", made to list 0 indices.
+// A face of 0 indices in a mesh of triangles, on which the library's triangulation asserts. The
+// generated models write quads, so each quad "4;a,b,c,d;" of the face lists is cut to the
+// triangle "3;a,b,c;" first; then the first face of the first mesh lists no indices.
 inline std::string WithEmptyFace(const std::string& model) {
-    const size_t vertices = model.find(";;", model.find("Mesh "));
+    static const std::regex quad("^4;([0-9]+,[0-9]+,[0-9]+),[0-9]+;", std::regex::multiline);
+    std::string damaged = std::regex_replace(model, quad, "3;$1;");
+    const size_t vertices = damaged.find(";;", damaged.find("Mesh "));
     if (vertices == std::string::npos) return model;
-    const size_t faceCount = model.find(';', vertices + 2);
-    const size_t face = model.find("3;", faceCount + 1);
-    if (face == std::string::npos) return model;
-    std::string damaged = model;
-    damaged[face] = '0';
-    return damaged;
+    const size_t faceCount = damaged.find(';', vertices + 2);
+    const size_t face = damaged.find("3;", faceCount + 1);
+    const size_t end = damaged.find(';', damaged.find(';', face) + 1);
+    if (end == std::string::npos) return model;
+    return damaged.replace(face, end + 1 - face, "0;");
 }
 
 inline const std::vector<ModelDamage>& ModelDamages() {

@@ -220,6 +220,9 @@ void WritePng(const std::filesystem::path& file, const Canvas& canvas, bool with
     }
     png_init_io(png, f);
     png_set_compression_level(png, 6);
+    // Rows filtered by Sub alone: the readers undo it about twice as fast as the filters libpng
+    // picks (mostly Paeth), and these pictures come out about as small.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, canvas.Width(), canvas.Height(), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

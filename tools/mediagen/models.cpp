@@ -374,6 +374,7 @@ void WriteBalloons() {
 void WriteEffect(const char* path, int count, double radius, double tilt, double bottom,
                  double top) {
     Model m;
+    m.texturedByGame = true;
     const int n = m.AddNode("Effect", -1);
     Mesh& mesh = m.nodes[n].mesh;
     const Material pink = Glow(255, 255, 255);
@@ -525,6 +526,7 @@ void WriteBackplane() {
 // picture's subtitle line (which ends 100 pixels above the screen's middle). Frames: 0 nothing
 // shown, 1-30 the entries fly in, then five-frame moves (31 onto entry 0, 41 0->1, 51 1->2,
 // 61 2->3, 71 3->2, 81 2->1, 91 1->0) and five-frame idle loops per entry (36, 46, 56, 66).
+// The entries only slide and grow before the fixed title camera: they show their fronts only.
 void WriteMenu() {
     Model m;
     const int root = m.AddNode("Menu", -1);
@@ -536,7 +538,7 @@ void WriteMenu() {
         const int node =
             m.AddNode(std::string("Entry") + std::to_string(i), root, Screen(x, rowUp(i)));
         AddLettering(m.nodes[node].mesh, entries[i], 0.36, 0.1, Glow(255, 250, 240),
-                     Colour(60, 70, 160), Place{{}, kTitleFace});
+                     Colour(60, 70, 160), Place{{}, kTitleFace}, true, Seen::kFrontOnly);
         rows.push_back(node);
     }
     const int bar = m.AddNode("Highlight", root, Screen(x, rowUp(0), 0.12));
@@ -621,6 +623,7 @@ void WriteDials() {
     WriteDial("menu\\rounddial.x", 2.7, rounds, Colour(170, 60, 110, 0.5));
 }
 
+// The panel only slides along x before the fixed title camera: its lettering shows its front only.
 void WriteStagePanel() {
     Model m;
     const int n = m.AddNode("Panel", -1);
@@ -629,11 +632,11 @@ void WriteStagePanel() {
     AddBox(mesh, {-0.4, 0.85, -2.0}, {4.1, 0.9, -1.85}, Glow(255, 210, 80));
     AddBox(mesh, {-0.4, 0.85, 1.45}, {4.1, 0.9, 1.6}, Glow(255, 210, 80));
     AddLettering(mesh, "STAGE SELECT", 0.32, 0.08, Glow(255, 230, 120), Colour(120, 80, 20),
-                 Place{Screen(1.8, 1.5, 0.8), kTitleFace});
+                 Place{Screen(1.8, 1.5, 0.8), kTitleFace}, true, Seen::kFrontOnly);
     AddLettering(mesh, "WORLD", 0.2, 0.05, Glow(190, 210, 255), Colour(40, 40, 80),
-                 Place{Screen(0.9, -1.1, 0.8), kTitleFace});
+                 Place{Screen(0.9, -1.1, 0.8), kTitleFace}, true, Seen::kFrontOnly);
     AddLettering(mesh, "ROUND", 0.2, 0.05, Glow(255, 190, 220), Colour(80, 40, 60),
-                 Place{Screen(2.7, -1.1, 0.8), kTitleFace});
+                 Place{Screen(2.7, -1.1, 0.8), kTitleFace}, true, Seen::kFrontOnly);
     WriteXFile(MediaPath("menu\\stagepanel.x"), m);
 }
 

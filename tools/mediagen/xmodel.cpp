@@ -97,6 +97,11 @@ void Mesh::AddTriangle(int a, int b, int c, int material) {
     faceMaterial.push_back(material);
 }
 
+void Mesh::AddQuadFace(int a, int b, int c, int d, int material) {
+    faces.push_back({a, b, c, d});
+    faceMaterial.push_back(material);
+}
+
 namespace {
 V3 Apply(const Place& p, V3 v) {
     return Rotate(v, p.rotation) + p.offset;
@@ -113,6 +118,25 @@ void AddOriented(Mesh& mesh, int a, int b, int c, int mat, V3 outward) {
         mesh.AddTriangle(a, b, c, mat);
     else
         mesh.AddTriangle(a, c, b, mat);
+}
+
+// Adds the planar convex quad a b c d as one face wound toward `outward`, as its triangles
+// a b c and a c d would be. A quad with two corners in one place (at a cone's tip) stays two
+// triangles.
+void AddOrientedQuad(Mesh& mesh, int a, int b, int c, int d, int mat, V3 outward) {
+    const std::vector<V3>& p = mesh.positions;
+    auto same = [&p](int i, int j) {
+        return p[i].x == p[j].x && p[i].y == p[j].y && p[i].z == p[j].z;
+    };
+    if (same(a, b) || same(a, c) || same(a, d) || same(b, c) || same(b, d) || same(c, d)) {
+        AddOriented(mesh, a, b, c, mat, outward);
+        AddOriented(mesh, a, c, d, mat, outward);
+        return;
+    }
+    if (Dot(Cross(p[b] - p[a], p[c] - p[a]), outward) >= 0)
+        mesh.AddQuadFace(a, b, c, d, mat);
+    else
+        mesh.AddQuadFace(a, d, c, b, mat);
 }
 }  // namespace
 
@@ -136,8 +160,13 @@ void AddEllipsoid(Mesh& mesh, V3 r, const Material& m, Place place, int slices, 
             const int a = idx[i * (slices + 1) + j], b = idx[i * (slices + 1) + j + 1];
             const int c = idx[(i + 1) * (slices + 1) + j], d = idx[(i + 1) * (slices + 1) + j + 1];
             const V3 out = mesh.normals[a] + mesh.normals[d];
-            if (i != 0) AddOriented(mesh, a, b, d, mat, out);
-            if (i != stacks - 1) AddOriented(mesh, a, d, c, mat, out);
+            // The rows at the poles have one triangle per slice; the others a quad.
+            if (i != 0 && i != stacks - 1)
+                AddOrientedQuad(mesh, a, b, d, c, mat, out);
+            else if (i != 0)
+                AddOriented(mesh, a, b, d, mat, out);
+            else if (i != stacks - 1)
+                AddOriented(mesh, a, d, c, mat, out);
         }
 }
 
@@ -147,16 +176,14 @@ void AddQuad(Mesh& mesh, V3 p0, V3 p1, V3 p2, V3 p3, const Material& m, bool dou
     const V3 n = Normalize(Cross(p1 - p0, p2 - p0));
     const int a = mesh.AddVertex(p0, n, uv[0], uv[1]), b = mesh.AddVertex(p1, n, uv[2], uv[3]);
     const int c = mesh.AddVertex(p2, n, uv[4], uv[5]), d = mesh.AddVertex(p3, n, uv[6], uv[7]);
-    mesh.AddTriangle(a, b, c, mat);
-    mesh.AddTriangle(a, c, d, mat);
+    mesh.AddQuadFace(a, b, c, d, mat);
     if (doubleSided) {
         const V3 bn = n * -1;
         const int e = mesh.AddVertex(p0, bn, uv[0], uv[1]),
                   f = mesh.AddVertex(p1, bn, uv[2], uv[3]);
         const int g = mesh.AddVertex(p2, bn, uv[4], uv[5]),
                   h = mesh.AddVertex(p3, bn, uv[6], uv[7]);
-        mesh.AddTriangle(e, g, f, mat);
-        mesh.AddTriangle(e, h, g, mat);
+        mesh.AddQuadFace(e, h, g, f, mat);
     }
 }
 
@@ -193,8 +220,7 @@ void AddCylinder(Mesh& mesh, double rb, double rt, double h, const Material& m, 
     }
     for (int j = 0; j < slices; ++j) {
         const V3 out = mesh.normals[bottom[j]] + mesh.normals[bottom[j + 1]];
-        AddOriented(mesh, bottom[j], top[j], top[j + 1], mat, out);
-        AddOriented(mesh, bottom[j], top[j + 1], bottom[j + 1], mat, out);
+        AddOrientedQuad(mesh, bottom[j], top[j], top[j + 1], bottom[j + 1], mat, out);
     }
     if (!caps) return;
     for (int end = 0; end < 2; ++end) {
@@ -233,8 +259,7 @@ void AddTorus(Mesh& mesh, double R, double r, const Material& m, Place place, in
             const int a = idx[i * (sides + 1) + j], b = idx[i * (sides + 1) + j + 1];
             const int c = idx[(i + 1) * (sides + 1) + j], d = idx[(i + 1) * (sides + 1) + j + 1];
             const V3 out = mesh.normals[a] + mesh.normals[d];
-            AddOriented(mesh, a, b, d, mat, out);
-            AddOriented(mesh, a, d, c, mat, out);
+            AddOrientedQuad(mesh, a, b, d, c, mat, out);
         }
 }
 
@@ -269,56 +294,158 @@ void AddStar(Mesh& mesh, double outer, double inner, double t, const Material& m
         const int p2 = mesh.AddVertex(Apply(place, {b.x, b.y, t / 2}), out);
         const int p3 = mesh.AddVertex(Apply(place, {a.x, a.y, t / 2}), out);
         const V3 mid = Apply(place, (a + b) * 0.5) - Apply(place, {0, 0, 0});
-        AddOriented(mesh, p0, p1, p2, mat, mid);
-        AddOriented(mesh, p0, p2, p3, mat, mid);
+        AddOrientedQuad(mesh, p0, p1, p2, p3, mat, mid);
     }
 }
 
-void AddLettering(Mesh& mesh, const std::string& text, double height, double depth,
-                  const Material& front, const Material& side, Place place, bool bold) {
-    const int pixelSize = 40;
-    const GlyphMask mask = RenderMask(text, bold ? Face::kSansBold : Face::kSans, pixelSize);
-    const double unit = height / (pixelSize * 0.73);  // model units per mask pixel
-    const double cx = mask.width / 2.0, cy = pixelSize - pixelSize * 0.73 / 2;
-    auto on = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < mask.width && y < mask.height &&
-               mask.coverage[size_t(y) * mask.width + x] >= 128;
-    };
-    // Horizontal runs per row, merged downward while the next row has the same run.
-    std::vector<std::vector<bool>> used(mask.height, std::vector<bool>(mask.width, false));
-    for (int y = 0; y < mask.height; ++y)
-        for (int x = 0; x < mask.width; ++x) {
-            if (!on(x, y) || used[y][x]) continue;
-            int x1 = x;
-            while (on(x1 + 1, y) && !used[y][x1 + 1])
+namespace {
+
+// A glyph mask's set pixels, reading >= 128.
+class PixelMask {
+  public:
+    explicit PixelMask(const GlyphMask& mask) : mask_(mask) {}
+    int Width() const { return mask_.width; }
+    int Height() const { return mask_.height; }
+    bool On(int x, int y) const {
+        return x >= 0 && y >= 0 && x < mask_.width && y < mask_.height &&
+               mask_.coverage[size_t(y) * mask_.width + x] >= 128;
+    }
+
+  private:
+    const GlyphMask& mask_;
+};
+
+struct PixelRect {
+    int x0, y0, x1, y1;  // pixels x0 to x1 - 1 of rows y0 to y1 - 1
+};
+
+// Covers the set pixels with rectangles: a row's run of free pixels, grown downward while the
+// rows below hold the whole run free.
+std::vector<PixelRect> CoverWithRectangles(const PixelMask& mask) {
+    std::vector<PixelRect> rects;
+    std::vector<bool> used(size_t(mask.Width()) * mask.Height(), false);
+    auto free = [&](int x, int y) { return mask.On(x, y) && !used[size_t(y) * mask.Width() + x]; };
+    for (int y = 0; y < mask.Height(); ++y)
+        for (int x = 0; x < mask.Width(); ++x) {
+            if (!free(x, y)) continue;
+            int x1 = x + 1;
+            while (free(x1, y))
                 ++x1;
-            int y1 = y;
-            auto rowMatches = [&](int row) {
-                for (int k = x; k <= x1; ++k)
-                    if (!on(k, row) || used[row][k]) return false;
-                return !on(x - 1, row) == !on(x - 1, y) && !on(x1 + 1, row) == !on(x1 + 1, y);
+            auto rowFree = [&](int row) {
+                for (int k = x; k < x1; ++k)
+                    if (!free(k, row)) return false;
+                return true;
             };
-            while (y1 + 1 < mask.height && rowMatches(y1 + 1))
+            int y1 = y + 1;
+            while (y1 < mask.Height() && rowFree(y1))
                 ++y1;
-            for (int yy = y; yy <= y1; ++yy)
-                for (int k = x; k <= x1; ++k)
-                    used[yy][k] = true;
-            const V3 lo{(x - cx) * unit, (cy - (y1 + 1)) * unit, -depth / 2};
-            const V3 hi{(x1 + 1 - cx) * unit, (cy - y) * unit, depth / 2};
-            auto P = [&](double px, double py, double pz) { return Apply(place, {px, py, pz}); };
-            AddQuad(mesh, P(lo.x, hi.y, lo.z), P(hi.x, hi.y, lo.z), P(hi.x, lo.y, lo.z),
-                    P(lo.x, lo.y, lo.z), front);
-            AddQuad(mesh, P(hi.x, hi.y, hi.z), P(lo.x, hi.y, hi.z), P(lo.x, lo.y, hi.z),
-                    P(hi.x, lo.y, hi.z), side);
-            AddQuad(mesh, P(lo.x, hi.y, hi.z), P(lo.x, hi.y, lo.z), P(lo.x, lo.y, lo.z),
-                    P(lo.x, lo.y, hi.z), side);
-            AddQuad(mesh, P(hi.x, hi.y, lo.z), P(hi.x, hi.y, hi.z), P(hi.x, lo.y, hi.z),
-                    P(hi.x, lo.y, lo.z), side);
-            AddQuad(mesh, P(lo.x, hi.y, hi.z), P(hi.x, hi.y, hi.z), P(hi.x, hi.y, lo.z),
-                    P(lo.x, hi.y, lo.z), side);
-            AddQuad(mesh, P(lo.x, lo.y, lo.z), P(hi.x, lo.y, lo.z), P(hi.x, lo.y, hi.z),
-                    P(lo.x, lo.y, hi.z), side);
+            for (int yy = y; yy < y1; ++yy)
+                for (int k = x; k < x1; ++k)
+                    used[size_t(yy) * mask.Width() + k] = true;
+            rects.push_back({x, y, x1, y1});
         }
+    return rects;
+}
+
+// The solid of a mask extruded along z: the front and back faces of its rectangles and, on
+// their edges, only the side faces on the outline of the mask, since the others lie inside the
+// solid.
+class Extrusion {
+  public:
+    enum Side { kFront, kBack, kLeft, kRight, kTop, kBottom };
+
+    Extrusion(Mesh& mesh, const PixelMask& mask, double unit, V3 centre, double depth,
+              const Place& place)
+        : mesh_(mesh), mask_(mask), unit_(unit), centre_(centre), depth_(depth), place_(place) {}
+
+    void AddRect(const PixelRect& r, const Material& frontMaterial, const Material& sideMaterial,
+                 Seen seen) {
+        const int front = mesh_.MaterialIndex(frontMaterial);
+        const int side = mesh_.MaterialIndex(sideMaterial);
+        Quad(kFront, front, {r.x0, r.y0, 0}, {r.x1, r.y0, 0}, {r.x1, r.y1, 0}, {r.x0, r.y1, 0});
+        if (seen == Seen::kAllRound)
+            Quad(kBack, side, {r.x1, r.y0, 1}, {r.x0, r.y0, 1}, {r.x0, r.y1, 1}, {r.x1, r.y1, 1});
+        // Each edge's stretches where the pixel beyond is clear.
+        Stretches(
+            r.y0, r.y1, [&](int y) { return !mask_.On(r.x0 - 1, y); },
+            [&](int a, int b) {
+                Quad(kLeft, side, {r.x0, a, 1}, {r.x0, a, 0}, {r.x0, b, 0}, {r.x0, b, 1});
+            });
+        Stretches(
+            r.y0, r.y1, [&](int y) { return !mask_.On(r.x1, y); },
+            [&](int a, int b) {
+                Quad(kRight, side, {r.x1, a, 0}, {r.x1, a, 1}, {r.x1, b, 1}, {r.x1, b, 0});
+            });
+        Stretches(
+            r.x0, r.x1, [&](int x) { return !mask_.On(x, r.y0 - 1); },
+            [&](int a, int b) {
+                Quad(kTop, side, {a, r.y0, 1}, {b, r.y0, 1}, {b, r.y0, 0}, {a, r.y0, 0});
+            });
+        Stretches(
+            r.x0, r.x1, [&](int x) { return !mask_.On(x, r.y1); },
+            [&](int a, int b) {
+                Quad(kBottom, side, {a, r.y1, 0}, {b, r.y1, 0}, {b, r.y1, 1}, {a, r.y1, 1});
+            });
+    }
+
+  private:
+    struct Corner {
+        int x, y, back;  // a mask grid point on the front (0) or back (1) plane
+    };
+
+    // Calls add(a, b) for every stretch [a, b) of from..to - 1 where open() holds.
+    template <typename Open, typename Add>
+    static void Stretches(int from, int to, Open open, Add add) {
+        for (int a = from; a < to;) {
+            if (!open(a)) {
+                ++a;
+                continue;
+            }
+            int b = a + 1;
+            while (b < to && open(b))
+                ++b;
+            add(a, b);
+            a = b;
+        }
+    }
+
+    // Clockwise seen from outside.
+    void Quad(Side side, int material, Corner a, Corner b, Corner c, Corner d) {
+        mesh_.AddQuadFace(Vertex(side, a), Vertex(side, b), Vertex(side, c), Vertex(side, d),
+                          material);
+    }
+
+    // Texture coordinates map the mask onto x and y whatever the side: nothing textures
+    // lettering, and a corner of one place then has one vertex in the file.
+    int Vertex(Side side, Corner c) {
+        static const V3 kNormals[] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0},
+                                      {1, 0, 0},  {0, 1, 0}, {0, -1, 0}};
+        const V3 p{(c.x - centre_.x) * unit_, (centre_.y - c.y) * unit_,
+                   c.back ? depth_ / 2 : -depth_ / 2};
+        return mesh_.AddVertex(Apply(place_, p), ApplyDir(place_, kNormals[side]),
+                               double(c.x) / mask_.Width(), double(c.y) / mask_.Height());
+    }
+
+    Mesh& mesh_;
+    const PixelMask& mask_;
+    double unit_;
+    V3 centre_;  // the mask point at the origin
+    double depth_;
+    Place place_;
+};
+
+}  // namespace
+
+void AddLettering(Mesh& mesh, const std::string& text, double height, double depth,
+                  const Material& front, const Material& side, Place place, bool bold, Seen seen) {
+    const int pixelSize = 40;
+    const GlyphMask glyphs = RenderMask(text, bold ? Face::kSansBold : Face::kSans, pixelSize);
+    const PixelMask mask(glyphs);
+    const double unit = height / (pixelSize * 0.73);  // model units per mask pixel
+    const V3 centre{mask.Width() / 2.0, pixelSize - pixelSize * 0.73 / 2, 0};
+    Extrusion solid(mesh, mask, unit, centre, depth, place);
+    for (const PixelRect& rect : CoverWithRectangles(mask))
+        solid.AddRect(rect, front, side, seen);
 }
 
 int Model::AddNode(const std::string& name, int parent, V3 translation) {
@@ -339,11 +466,16 @@ void Model::StartAnimation(int last) {
 
 namespace {
 
+// Six decimals without the trailing zeros: the reader's work grows with the characters. One
+// decimal stays, since Assimp reads "1,0" as the single number 1.0 (a comma as decimal point).
 std::string Num(double v) {
     if (std::abs(v) < 5e-7) v = 0;  // no "-0.000000"
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6f", v);
-    return buf;
+    std::string text = buf;
+    const size_t last = text.find_last_not_of('0');
+    text.erase(text[last] == '.' ? last + 2 : last + 1);
+    return text;
 }
 
 // The .x matrix of scale, rotation, translation for row vectors: v * S * R * T.
@@ -373,45 +505,116 @@ std::string SafeName(const std::string& name) {
     return out;
 }
 
-void WriteMesh(std::string& out, const Mesh& mesh, const std::string& name,
-               const std::string& ind) {
-    out += ind + "Mesh " + name + "_mesh {\n";
-    out += ind + " " + std::to_string(mesh.positions.size()) + ";\n";
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
-        const V3 p = mesh.positions[i];
-        out += ind + " " + Num(p.x) + ";" + Num(p.y) + ";" + Num(p.z) + ";" +
-               (i + 1 < mesh.positions.size() ? ",\n" : ";\n");
+// The vertices that differ in `texts`, each named by its first vertex, and the position of
+// every vertex's text among them.
+struct Distinct {
+    std::vector<size_t> first;
+    std::vector<int> index;
+};
+
+Distinct DistinctTexts(const std::vector<std::string>& texts) {
+    Distinct out;
+    std::map<std::string, int> seen;
+    for (size_t v = 0; v < texts.size(); ++v) {
+        const auto [at, added] = seen.emplace(texts[v], static_cast<int>(out.first.size()));
+        if (added) out.first.push_back(v);
+        out.index.push_back(at->second);
     }
-    auto faceList = [&]() {
-        out += ind + " " + std::to_string(mesh.faces.size()) + ";\n";
-        for (size_t i = 0; i < mesh.faces.size(); ++i) {
-            const auto& f = mesh.faces[i];
-            out += ind + " 3;" + std::to_string(f[0]) + "," + std::to_string(f[1]) + "," +
-                   std::to_string(f[2]) + ";" + (i + 1 < mesh.faces.size() ? ",\n" : ";\n");
+    return out;
+}
+
+std::string VectorText(V3 v) {
+    return Num(v.x) + ";" + Num(v.y) + ";" + Num(v.z) + ";";
+}
+
+// Writes `count` lines of an array.
+template <typename Line>
+void WriteList(std::string& out, const std::string& ind, size_t count, Line line) {
+    out += ind + " " + std::to_string(count) + ";\n";
+    for (size_t i = 0; i < count; ++i)
+        out += line(i) + (i + 1 < count ? ",\n" : ";\n");
+}
+
+bool HasTexture(const Mesh& mesh) {
+    for (const Material& m : mesh.materials)
+        if (!m.texture.empty()) return true;
+    return false;
+}
+
+// The faces of each material as a mesh of their own, with the vertices they use, in the order
+// of the materials: the reader splits a mesh by material anyway, into the same meshes, and a
+// mesh of one material spares it an index for every face.
+std::vector<Mesh> PartsByMaterial(const Mesh& mesh) {
+    std::vector<Mesh> parts;
+    for (size_t m = 0; m < mesh.materials.size(); ++m) {
+        Mesh part;
+        part.materials = {mesh.materials[m]};
+        std::vector<int> vertexOf(mesh.positions.size(), -1);
+        for (size_t f = 0; f < mesh.faces.size(); ++f) {
+            if (mesh.faceMaterial[f] != static_cast<int>(m)) continue;
+            for (int v : mesh.faces[f])
+                vertexOf[v] = 0;
         }
-    };
-    faceList();
-    out += ind + " MeshNormals {\n";
-    out += ind + " " + std::to_string(mesh.normals.size()) + ";\n";
-    for (size_t i = 0; i < mesh.normals.size(); ++i) {
-        const V3 n = mesh.normals[i];
-        out += ind + " " + Num(n.x) + ";" + Num(n.y) + ";" + Num(n.z) + ";" +
-               (i + 1 < mesh.normals.size() ? ",\n" : ";\n");
+        for (size_t v = 0; v < mesh.positions.size(); ++v)
+            if (vertexOf[v] == 0)
+                vertexOf[v] = part.AddVertex(mesh.positions[v], mesh.normals[v], mesh.uvs[v][0],
+                                             mesh.uvs[v][1]);
+        for (size_t f = 0; f < mesh.faces.size(); ++f) {
+            if (mesh.faceMaterial[f] != static_cast<int>(m)) continue;
+            std::vector<int> face;
+            for (int v : mesh.faces[f])
+                face.push_back(vertexOf[v]);
+            part.faces.push_back(face);
+            part.faceMaterial.push_back(0);
+        }
+        if (!part.Empty()) parts.push_back(std::move(part));
     }
-    faceList();
+    return parts;
+}
+
+// Each position (with its texture coordinates) and each normal is written once, since the .x
+// face lists index positions and normals apart: that spares the reader the repeats, and it
+// unshares the corners anyway and joins the identical ones again. Texture coordinates are
+// written only where a picture can land on them.
+void WriteMesh(std::string& out, const Mesh& mesh, bool withUvs, const std::string& name,
+               const std::string& ind) {
+    std::vector<std::string> pointTexts, normalTexts;
+    for (size_t v = 0; v < mesh.positions.size(); ++v) {
+        pointTexts.push_back(VectorText(mesh.positions[v]));
+        if (withUvs) pointTexts.back() += Num(mesh.uvs[v][0]) + ";" + Num(mesh.uvs[v][1]) + ";";
+        normalTexts.push_back(VectorText(mesh.normals[v]));
+    }
+    const Distinct points = DistinctTexts(pointTexts), normals = DistinctTexts(normalTexts);
+    auto faceList = [&](const Distinct& shared) {
+        WriteList(out, ind, mesh.faces.size(), [&](size_t f) {
+            std::string text = std::to_string(mesh.faces[f].size()) + ";";
+            for (size_t c = 0; c < mesh.faces[f].size(); ++c)
+                text += (c ? "," : "") + std::to_string(shared.index[mesh.faces[f][c]]);
+            return text + ";";
+        });
+    };
+    out += ind + "Mesh " + name + "_mesh {\n";
+    WriteList(out, ind, points.first.size(),
+              [&](size_t i) { return VectorText(mesh.positions[points.first[i]]); });
+    faceList(points);
+    out += ind + " MeshNormals {\n";
+    WriteList(out, ind, normals.first.size(),
+              [&](size_t i) { return VectorText(mesh.normals[normals.first[i]]); });
+    faceList(normals);
     out += ind + " }\n";
-    out += ind + " MeshTextureCoords {\n";
-    out += ind + " " + std::to_string(mesh.uvs.size()) + ";\n";
-    for (size_t i = 0; i < mesh.uvs.size(); ++i)
-        out += ind + " " + Num(mesh.uvs[i][0]) + ";" + Num(mesh.uvs[i][1]) + ";" +
-               (i + 1 < mesh.uvs.size() ? ",\n" : ";\n");
-    out += ind + " }\n";
+    if (withUvs) {
+        out += ind + " MeshTextureCoords {\n";
+        WriteList(out, ind, points.first.size(), [&](size_t i) {
+            const auto& uv = mesh.uvs[points.first[i]];
+            return Num(uv[0]) + ";" + Num(uv[1]) + ";";
+        });
+        out += ind + " }\n";
+    }
     out += ind + " MeshMaterialList {\n";
     out += ind + " " + std::to_string(mesh.materials.size()) + ";\n";
-    out += ind + " " + std::to_string(mesh.faceMaterial.size()) + ";\n";
-    for (size_t i = 0; i < mesh.faceMaterial.size(); ++i)
-        out += ind + " " + std::to_string(mesh.faceMaterial[i]) +
-               (i + 1 < mesh.faceMaterial.size() ? ",\n" : ";\n");
+    // With one material a lone index, which the reader gives to every face.
+    WriteList(out, ind, mesh.materials.size() == 1 ? 1 : mesh.faceMaterial.size(),
+              [&](size_t f) { return std::to_string(mesh.faceMaterial[f]); });
     for (const Material& m : mesh.materials) {
         out += ind + " Material {\n";
         out += ind + "  " + Num(m.r) + ";" + Num(m.g) + ";" + Num(m.b) + ";" + Num(m.a) + ";;\n";
@@ -431,33 +634,53 @@ void WriteFrame(std::string& out, const Model& model, int index, const std::stri
     const Node& n = model.nodes[index];
     out += ind + "Frame " + SafeName(n.name) + " {\n";
     out += ind + " FrameTransformMatrix {\n" + ind + "  " + MatrixText(n) + "\n" + ind + " }\n";
-    if (!n.mesh.Empty()) WriteMesh(out, n.mesh, SafeName(n.name), ind + " ");
+    if (!n.mesh.Empty()) {
+        // Split by material where that makes the text shorter: not where the materials share
+        // their vertices, as the faces and the sides of lettering do.
+        std::string whole, split;
+        WriteMesh(whole, n.mesh, model.texturedByGame || HasTexture(n.mesh), SafeName(n.name),
+                  ind + " ");
+        const std::vector<Mesh> parts = PartsByMaterial(n.mesh);
+        for (size_t i = 0; i < parts.size(); ++i)
+            WriteMesh(split, parts[i], model.texturedByGame || HasTexture(parts[i]),
+                      SafeName(n.name) + (i ? std::to_string(i) : ""), ind + " ");
+        out += split.size() < whole.size() ? split : whole;
+    }
     for (size_t c = 0; c < model.nodes.size(); ++c)
         if (model.nodes[c].parent == index) WriteFrame(out, model, static_cast<int>(c), ind + " ");
     out += ind + "}\n";
 }
 
+// One key's value as written: 0 rotation, 1 scale, 2 position (the .x key types).
+std::string KeyValue(const Key& k, int type) {
+    if (type == 0)
+        // Rotation keys hold the conjugate of the frame's rotation: the .x readers (Assimp
+        // among them) conjugate them back, so that a key equal to the rest pose gives the
+        // same matrix as the FrameTransformMatrix.
+        return "4;" + Num(k.rotation.w) + "," + Num(-k.rotation.x) + "," + Num(-k.rotation.y) +
+               "," + Num(-k.rotation.z);
+    if (type == 1) return "3;" + Num(k.scale.x) + "," + Num(k.scale.y) + "," + Num(k.scale.z);
+    return "3;" + Num(k.translation.x) + "," + Num(k.translation.y) + "," + Num(k.translation.z);
+}
+
+// Keys of one type. A key inside a run of equal values is left out: the keys either side hold
+// the same value, so lerp and slerp between them give it at every time of the run, and the
+// first and last keys stay, which keeps the animation's length.
 void WriteKeys(std::string& out, const std::vector<Key>& keys, const std::vector<int>& times,
                int type) {
-    out += "  AnimationKey {\n   " + std::to_string(type) + ";\n   " + std::to_string(keys.size()) +
+    std::vector<std::string> values;
+    for (const Key& k : keys)
+        values.push_back(KeyValue(k, type));
+    std::vector<size_t> kept;
+    for (size_t t = 0; t < keys.size(); ++t)
+        if (t == 0 || t + 1 == keys.size() || values[t] != values[t - 1] ||
+            values[t] != values[t + 1])
+            kept.push_back(t);
+    out += "  AnimationKey {\n   " + std::to_string(type) + ";\n   " + std::to_string(kept.size()) +
            ";\n";
-    for (size_t t = 0; t < keys.size(); ++t) {
-        const Key& k = keys[t];
-        std::string v;
-        if (type == 0)
-            // Rotation keys hold the conjugate of the frame's rotation: the .x readers (Assimp
-            // among them) conjugate them back, so that a key equal to the rest pose gives the
-            // same matrix as the FrameTransformMatrix.
-            v = "4;" + Num(k.rotation.w) + "," + Num(-k.rotation.x) + "," + Num(-k.rotation.y) +
-                "," + Num(-k.rotation.z);
-        else if (type == 1)
-            v = "3;" + Num(k.scale.x) + "," + Num(k.scale.y) + "," + Num(k.scale.z);
-        else
-            v = "3;" + Num(k.translation.x) + "," + Num(k.translation.y) + "," +
-                Num(k.translation.z);
-        out += "   " + std::to_string(times[t]) + ";" + v + ";;" +
-               (t + 1 < keys.size() ? ",\n" : ";\n");
-    }
+    for (size_t i = 0; i < kept.size(); ++i)
+        out += std::to_string(times[kept[i]]) + ";" + values[kept[i]] + ";;" +
+               (i + 1 < kept.size() ? ",\n" : ";\n");
     out += "  }\n";
 }
 

@@ -50,13 +50,16 @@ Material Glow(int r, int g, int b);  // emissive: reads bright whatever the ligh
 struct Mesh {
     std::vector<V3> positions, normals;
     std::vector<std::array<double, 2>> uvs;
-    std::vector<std::array<int, 3>> faces;
+    // Triangles and planar convex quads, by vertex. A quad is one face in the file, which costs
+    // the reader about half of its two triangles; the reader splits a b c d into a b c, a c d.
+    std::vector<std::vector<int>> faces;
     std::vector<int> faceMaterial;
     std::vector<Material> materials;
 
     int MaterialIndex(const Material& m);
     int AddVertex(V3 p, V3 n, double u = 0, double v = 0);
     void AddTriangle(int a, int b, int c, int material);
+    void AddQuadFace(int a, int b, int c, int d, int material);
     bool Empty() const { return faces.empty(); }
 };
 
@@ -81,9 +84,13 @@ void AddQuad(Mesh& mesh, V3 p0, V3 p1, V3 p2, V3 p3, const Material& m, bool dou
 void AddStar(Mesh& mesh, double outer, double inner, double thickness, const Material& m,
              Place place = {});
 // Extruded lettering in the x-y plane (x to the right, y up, front facing -z), centred on the
-// origin: `height` is the cap height in model units, `depth` the extrusion.
+// origin: `height` is the cap height in model units, `depth` the extrusion. Lettering that only
+// ever shows its front to the camera (kFrontOnly: it never turns, and the camera stays before it)
+// leaves out its back, which culling would never draw.
+enum class Seen { kAllRound, kFrontOnly };
 void AddLettering(Mesh& mesh, const std::string& text, double height, double depth,
-                  const Material& front, const Material& side, Place place = {}, bool bold = true);
+                  const Material& front, const Material& side, Place place = {}, bool bold = true,
+                  Seen seen = Seen::kAllRound);
 
 struct Node {
     std::string name;
@@ -107,6 +114,9 @@ struct Model {
     std::vector<std::vector<Key>> keys;
     int lastFrame = 0;  // animation length; 0 writes a still two-key animation of length 1
     int ticksPerSecond = 60;
+    // The game puts a picture of its own on the model: its meshes keep texture coordinates
+    // without a textured material of their own.
+    bool texturedByGame = false;
 
     int AddNode(const std::string& name, int parent, V3 translation = {});
     // Fills every frame of every node with its rest transform, ready to be animated.
