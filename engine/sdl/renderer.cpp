@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/matrix.h"
 #include "core/pose.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kMaxBones = 48;
 constexpr int kMaxLights = 4;
-// Texels at or below this alpha are cut out in every mode: that is what the colour key leaves.
-constexpr float kCutOff = 0.5f / 255.0f;
 // The side of a particle's square in world units.
 constexpr float kParticleSize = 3.0f;
 
@@ -86,6 +85,18 @@ bool IsTranslucent(const Object& object, uint8_t alphaUse) {
            (object.transparency == 1 && (alphaUse & kAlphaPartial) != 0);
 }
 
+// Mesh variants by number: five flags, then for lit ones the light count (3 bits) and which
+// lights are point lights (4 bits).
+constexpr size_t kMeshVariants = size_t{1} << 12;
+
+size_t MeshKey(bool skinned, bool instanced, bool lit, bool textured, bool cutOut, int lights,
+               int pointMask) {
+    size_t key = (skinned ? 1u : 0u) | (instanced ? 2u : 0u) | (textured ? 4u : 0u) |
+                 (textured && cutOut ? 8u : 0u);
+    if (lit) key |= 16u | static_cast<size_t>(lights) << 5 | static_cast<size_t>(pointMask) << 8;
+    return key;
+}
+
 }  // namespace
 
 Renderer::~Renderer() {
@@ -101,13 +112,13 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(int width, int height) {
-    if (!meshCutProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment) ||
-        !meshSolidProgram_.Build(shaders::kMeshVertex, shaders::kMeshSolidFragment) ||
+    meshPrograms_.resize(kMeshVariants);
+    // The plainest mesh program is built at once, so that a driver that rejects the mesh
+    // shaders fails here.
+    if (MeshProgramOf(MeshVariant{}) == nullptr ||
         !quadProgram_.Build(shaders::kQuadVertex, shaders::kQuadFragment) ||
         !particleProgram_.Build(shaders::kParticleVertex, shaders::kParticleFragment))
         return false;
-    meshCut_ = Locate(meshCutProgram_);
-    meshSolid_ = Locate(meshSolidProgram_);
     const GlProgram& q = quadProgram_;
     quad_ = QuadUniforms{q.Location("uRect"),     q.Location("uAngle"),
                          q.Location("uPicture"),  q.Location("uTexture"),
@@ -167,20 +178,50 @@ bool Renderer::Init(int width, int height) {
 
 Renderer::MeshUniforms Renderer::Locate(const GlProgram& m) {
     return MeshUniforms{
-        m.Location("uWorld"),         m.Location("uInstanced"),  m.Location("uViewProjection"),
-        m.Location("uSkinned"),       m.Location("uBones"),      m.Location("uTexture"),
-        m.Location("uTextured"),      m.Location("uDiffuse"),    m.Location("uEmissive"),
-        m.Location("uLit"),           m.Location("uAmbient"),    m.Location("uLightCount"),
-        m.Location("uLightPosition"), m.Location("uLightColor"), m.Location("uLightRange"),
-        m.Location("uAlphaFactor"),   m.Location("uCutOff")};
+        m.Location("uWorld"),      m.Location("uViewProjection"), m.Location("uBones"),
+        m.Location("uTexture"),    m.Location("uDiffuse"),        m.Location("uEmissive"),
+        m.Location("uAmbient"),    m.Location("uLightPosition"),  m.Location("uLightColor"),
+        m.Location("uLightRange"), m.Location("uAlphaFactor")};
 }
 
-void Renderer::UseMeshProgram(bool cutOut) {
-    if (cutOut == cutProgram_) return;
-    cutProgram_ = cutOut;
-    (cutOut ? meshCutProgram_ : meshSolidProgram_).Use();
-    mesh_ = cutOut ? meshCut_ : meshSolid_;
-    last_ = MeshState{};
+Renderer::MeshProgram* Renderer::MeshProgramOf(const MeshVariant& v) {
+    const size_t key = MeshKey(v.skinned, v.instanced, v.lit, v.textured, v.cutOut, lights_.count,
+                               lights_.pointMask);
+    std::unique_ptr<MeshProgram>& slot = meshPrograms_[key];
+    if (slot) return slot->at.viewProjection >= 0 ? slot.get() : nullptr;
+    slot = std::make_unique<MeshProgram>();
+    char defines[256];
+    std::snprintf(defines, sizeof defines,
+                  "#define SKINNED %d\n#define INSTANCED %d\n#define LIT %d\n"
+                  "#define LIGHT_COUNT %d\n#define POINT_LIGHTS %d\n#define TEXTURED %d\n"
+                  "#define CUT_OUT %d\n",
+                  v.skinned ? 1 : 0, v.instanced ? 1 : 0, v.lit ? 1 : 0, v.lit ? lights_.count : 0,
+                  v.lit ? lights_.pointMask : 0, v.textured ? 1 : 0, (key & 8u) != 0 ? 1 : 0);
+    // A program the driver rejects keeps its slot, marked by its missing view uniform.
+    if (slot->program.Build(shaders::kMeshVertex, shaders::kMeshFragment, defines))
+        slot->at = Locate(slot->program);
+    else
+        slot->at.viewProjection = -1;
+    return slot->at.viewProjection >= 0 ? slot.get() : nullptr;
+}
+
+bool Renderer::UseMesh(const MeshVariant& variant) {
+    MeshProgram* program = MeshProgramOf(variant);
+    if (program == nullptr) return false;
+    if (program != mesh_) {
+        mesh_ = program;
+        program->program.Use();
+    }
+    if (program->frame == pass_) return true;
+    program->frame = pass_;
+    const MeshUniforms& at = program->at;
+    glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection_.m.data());
+    glUniform1i(at.texture, 0);
+    glUniform3fv(at.ambient, 1, lights_.ambient.data());
+    glUniform4fv(at.lightPosition, kMaxLights, lights_.positions.data());
+    glUniform3fv(at.lightColor, kMaxLights, lights_.colors.data());
+    glUniform1fv(at.lightRange, kMaxLights, lights_.ranges.data());
+    return true;
 }
 
 uint8_t Renderer::AlphaUseOfObject(const State& state, const Object& object) {
@@ -252,13 +293,14 @@ void Renderer::Resize(int width, int height) {
     clearOwed_ = false;
 }
 
-void Renderer::SetUpFrameUniforms(const State& state) {
-    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, viewProjection_.m.data());
-    glUniform1i(mesh_.texture, 0);
+void Renderer::CollectLights(const State& state) {
     const float level = std::clamp(state.ambientLevel, 0, 100) / 100.0f;
     const auto ambient = Unit(state.ambientColor);
-    glUniform3f(mesh_.ambient, ambient[0] * level, ambient[1] * level, ambient[2] * level);
-    float positions[kMaxLights * 4] = {}, colors[kMaxLights * 3] = {}, ranges[kMaxLights] = {};
+    lights_ = FrameLights{};
+    lights_.ambient = {ambient[0] * level, ambient[1] * level, ambient[2] * level};
+    float* positions = lights_.positions.data();
+    float* colors = lights_.colors.data();
+    float* ranges = lights_.ranges.data();
     int count = 0;
     const auto& lights = state.lights.All();
     for (size_t id = 0; id < lights.size() && count < kMaxLights; ++id) {
@@ -269,6 +311,7 @@ void Renderer::SetUpFrameUniforms(const State& state) {
             positions[count * 4 + 1] = light.position.y;
             positions[count * 4 + 2] = light.position.z;
             positions[count * 4 + 3] = 1;
+            lights_.pointMask |= 1 << count;
         } else {
             // A directional light shines down (+z) and a little across the maze.
             const float length = std::sqrt(0.3f * 0.3f + 0.4f * 0.4f + 1.0f);
@@ -281,11 +324,7 @@ void Renderer::SetUpFrameUniforms(const State& state) {
         ranges[count] = light.range > 0 ? light.range : 1000.0f;
         ++count;
     }
-    glUniform1i(mesh_.lightCount, count);
-    glUniform4fv(mesh_.lightPosition, kMaxLights, positions);
-    glUniform3fv(mesh_.lightColor, kMaxLights, colors);
-    glUniform1fv(mesh_.lightRange, kMaxLights, ranges);
-    glUniform1f(mesh_.cutOff, kCutOff);
+    lights_.count = count;
 }
 
 bool Renderer::HasLiveParticles(const State& state) {
@@ -425,11 +464,9 @@ void Renderer::Render3D(const State& state) {
     sceneBlank_ = false;
     glEnable(GL_DEPTH_TEST);
 
-    for (bool cutOut : {true, false}) {
-        cutProgram_ = !cutOut;
-        UseMeshProgram(cutOut);
-        SetUpFrameUniforms(state);
-    }
+    ++pass_;
+    CollectLights(state);
+    mesh_ = nullptr;  // the 2D pass used a program of its own
     last_ = MeshState{};
     // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
     // keep id order; std::sort with the id as tie-break needs no buffer, unlike std::stable_sort.
@@ -472,31 +509,27 @@ void Renderer::ApplyObjectState(const Object& object) {
         last_.sampler = sampler;
         glBindSampler(0, sampler);
     }
-    if (const int lit = object.lit ? 1 : 0; lit != last_.lit) {
-        last_.lit = lit;
-        glUniform1i(mesh_.lit, lit);
-    }
+}
+
+void Renderer::ApplyMaterial(const Object& object, const std::array<float, 4>& diffuse,
+                             const std::array<float, 3>& emissive) {
+    MeshProgram& program = *mesh_;
     if (const float alpha = std::clamp(object.alphaFactor, 0.0f, 100.0f) / 100.0f;
-        alpha != last_.alphaFactor) {
-        last_.alphaFactor = alpha;
-        glUniform1f(mesh_.alphaFactor, alpha);
+        alpha != program.alphaFactor) {
+        program.alphaFactor = alpha;
+        glUniform1f(program.at.alphaFactor, alpha);
+    }
+    if (diffuse != program.diffuse) {
+        program.diffuse = diffuse;
+        glUniform4fv(program.at.diffuse, 1, diffuse.data());
+    }
+    if (emissive != program.emissive) {
+        program.emissive = emissive;
+        glUniform3fv(program.at.emissive, 1, emissive.data());
     }
 }
 
-void Renderer::ApplyMaterial(const std::array<float, 4>& diffuse,
-                             const std::array<float, 3>& emissive, GLuint texture) {
-    if (diffuse != last_.diffuse) {
-        last_.diffuse = diffuse;
-        glUniform4fv(mesh_.diffuse, 1, diffuse.data());
-    }
-    if (emissive != last_.emissive) {
-        last_.emissive = emissive;
-        glUniform3fv(mesh_.emissive, 1, emissive.data());
-    }
-    if (const int textured = texture != 0 ? 1 : 0; textured != last_.textured) {
-        last_.textured = textured;
-        glUniform1i(mesh_.textured, textured);
-    }
+void Renderer::BindTexture(GLuint texture) {
     if (texture != last_.texture) {
         last_.texture = texture;
         glActiveTexture(GL_TEXTURE0);
@@ -618,7 +651,7 @@ void Renderer::DrawItems(const State& state, std::vector<DrawItem>& items, bool 
     UploadInstanceMatrices(state);
     for (const Group& group : groups_) {
         const DrawItem& item = items[group.item];
-        UseMeshProgram(item.cutOut);
+        cutOutItem_ = item.cutOut;
         SetBlending(item.blend);
         if (group.count < 2)
             DrawObject(state, objects[item.id]);
@@ -636,15 +669,15 @@ void Renderer::DrawInstanced(const State& state, const Group& group) {
         object.textureImage != 0 ? images_.Get(state, object.textureImage) : 0;
     if (models_.Uploads() + images_.Uploads() != uploads) last_.texture = ~0u;
     ApplyObjectState(object);
-    SetSkinned(0);
-    SetInstanced(1);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
         const GpuMesh& mesh = gpu.meshes[i];
         if (mesh.indexCount == 0) continue;
         const GLuint texture =
             objectTexture != 0 ? objectTexture : TextureOf(state, object, gpu, model.meshes[i]);
-        ApplyMaterial(DiffuseOf(object, model.meshes[i]), EmissiveOf(object, model.meshes[i]),
-                      texture);
+        if (!UseMesh(MeshVariant{false, true, object.lit, texture != 0, cutOutItem_})) continue;
+        ApplyMaterial(object, DiffuseOf(object, model.meshes[i]),
+                      EmissiveOf(object, model.meshes[i]));
+        BindTexture(texture);
         glBindVertexArray(mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const size_t first = (group.matrices + i * group.count) * 16 * sizeof(float);
@@ -661,17 +694,13 @@ void Renderer::DrawInstanced(const State& state, const Group& group) {
     }
 }
 
-void Renderer::SetInstanced(int instanced) {
-    if (instanced == last_.instanced) return;
-    last_.instanced = instanced;
-    glUniform1i(mesh_.instanced, instanced);
-}
-
 void Renderer::DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
                         const Mat4& world, GLuint texture) {
     if (gpu.indexCount == 0) return;
     const Model& model = *object.model;
-    if (gpu.skinned && !model.bones.empty()) {
+    const bool skinned = gpu.skinned && !model.bones.empty();
+    if (!UseMesh(MeshVariant{skinned, false, object.lit, texture != 0, cutOutItem_})) return;
+    if (skinned) {
         // Skinned vertices are placed by their bones' poses, then by the object.
         const size_t count = std::min<size_t>(model.bones.size(), kMaxBones);
         bones_.resize(count * 16);
@@ -682,27 +711,18 @@ void Renderer::DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& g
             const Mat4 skin = Multiply(bone.offset, node);
             std::copy(skin.m.begin(), skin.m.end(), bones_.begin() + b * 16);
         }
-        glUniformMatrix4fv(mesh_.bones, static_cast<GLsizei>(count), GL_FALSE, bones_.data());
-        SetSkinned(1);
-        SetInstanced(0);
-        glUniformMatrix4fv(mesh_.world, 1, GL_FALSE, world.m.data());
+        glUniformMatrix4fv(mesh_->at.bones, static_cast<GLsizei>(count), GL_FALSE, bones_.data());
+        glUniformMatrix4fv(mesh_->at.world, 1, GL_FALSE, world.m.data());
     } else {
         const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
                                 ? Multiply(pose_[mesh.node], world)
                                 : world;
-        SetSkinned(0);
-        SetInstanced(0);
-        glUniformMatrix4fv(mesh_.world, 1, GL_FALSE, placed.m.data());
+        glUniformMatrix4fv(mesh_->at.world, 1, GL_FALSE, placed.m.data());
     }
-    ApplyMaterial(DiffuseOf(object, mesh), EmissiveOf(object, mesh), texture);
+    ApplyMaterial(object, DiffuseOf(object, mesh), EmissiveOf(object, mesh));
+    BindTexture(texture);
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-}
-
-void Renderer::SetSkinned(int skinned) {
-    if (skinned == last_.skinned) return;
-    last_.skinned = skinned;
-    glUniform1i(mesh_.skinned, skinned);
 }
 
 void Renderer::DrawParticles(const State& state) {
