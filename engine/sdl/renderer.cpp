@@ -116,14 +116,18 @@ bool Renderer::Init(int width, int height) {
     // The plainest mesh program is built at once, so that a driver that rejects the mesh
     // shaders fails here.
     if (MeshProgramOf(MeshVariant{}) == nullptr ||
-        !quadProgram_.Build(shaders::kQuadVertex, shaders::kQuadFragment) ||
         !particleProgram_.Build(shaders::kParticleVertex, shaders::kParticleFragment))
         return false;
-    const GlProgram& q = quadProgram_;
-    quad_ = QuadUniforms{q.Location("uRect"),     q.Location("uAngle"),
-                         q.Location("uPicture"),  q.Location("uTexture"),
-                         q.Location("uTextured"), q.Location("uUseTextureAlpha"),
-                         q.Location("uCutOut"),   q.Location("uColor")};
+    for (size_t alpha = 0; alpha < quadPrograms_.size(); ++alpha) {
+        QuadProgram& quad = quadPrograms_[alpha];
+        char defines[32];
+        std::snprintf(defines, sizeof defines, "#define ALPHA %zu\n", alpha);
+        if (!quad.program.Build(shaders::kQuadVertex, shaders::kQuadFragment, defines))
+            return false;
+        const GlProgram& q = quad.program;
+        quad.at = QuadUniforms{q.Location("uRect"), q.Location("uAngle"), q.Location("uPicture"),
+                               q.Location("uTexture"), q.Location("uColor")};
+    }
     particle_ = ParticleUniforms{particleProgram_.Location("uViewProjection"),
                                  particleProgram_.Location("uTexture"),
                                  particleProgram_.Location("uTextured")};
@@ -800,12 +804,15 @@ void Renderer::DrawQuad(float x, float y, float width, float height, float angle
         else
             glDisable(GL_BLEND);
     }
-    glUniform4f(quad_.rect, x, y, width, height);
-    glUniform1f(quad_.angle, angle);
-    glUniform1i(quad_.textured, texture != 0 ? 1 : 0);
-    glUniform1i(quad_.useTextureAlpha, alpha != QuadAlpha::kIgnored ? 1 : 0);
-    glUniform1i(quad_.cutOut, alpha == QuadAlpha::kCutOut ? 1 : 0);
-    glUniform4fv(quad_.color, 1, color.data());
+    const int program = texture == 0 ? 0 : 1 + static_cast<int>(alpha);
+    if (program != quadProgram_) {
+        quadProgram_ = program;
+        quadPrograms_[program].program.Use();
+    }
+    const QuadUniforms& at = quadPrograms_[program].at;
+    glUniform4f(at.rect, x, y, width, height);
+    glUniform1f(at.angle, angle);
+    glUniform4fv(at.color, 1, color.data());
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
@@ -857,9 +864,12 @@ void Renderer::ComposeInto(GLuint framebuffer, const State& state, bool withSpri
                           height_ - r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
-    quadProgram_.Use();
-    glUniform2f(quad_.picture, static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(quad_.texture, 0);
+    for (const QuadProgram& quad : quadPrograms_) {
+        quad.program.Use();
+        glUniform2f(quad.at.picture, static_cast<float>(width_), static_cast<float>(height_));
+        glUniform1i(quad.at.texture, 0);
+    }
+    quadProgram_ = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, pixelSampler_);
     glBindVertexArray(quadArray_);

@@ -77,7 +77,11 @@ class Renderer {
         std::array<float, 4> ranges{};
     };
     struct QuadUniforms {
-        GLint rect, angle, picture, texture, textured, useTextureAlpha, cutOut, color;
+        GLint rect, angle, picture, texture, color;
+    };
+    struct QuadProgram {
+        GlProgram program;
+        QuadUniforms at{};
     };
     // How a 2D picture's alpha is drawn: ignored, as a cut-out (texels are exact, so that is
     // the same as blending 0 and 1) or blended.
@@ -173,13 +177,15 @@ class Renderer {
     bool clearOwed_ = false;  // a skipped pass would have cleared its colour
     GLuint composed_ = 0;     // the framebuffer that holds the screen last built
     int quadBlend_ = -1;
-    GlProgram quadProgram_, particleProgram_;
+    GlProgram particleProgram_;
+    // By ALPHA (see kQuadFragment): untextured, then by QuadAlpha.
+    std::array<QuadProgram, 4> quadPrograms_;
+    int quadProgram_ = -1;                                    // in use
     std::vector<std::unique_ptr<MeshProgram>> meshPrograms_;  // by MeshKey
     MeshProgram* mesh_ = nullptr;                             // the one in use
     bool cutOutItem_ = false;                                 // the item drawn is cut out
     uint64_t pass_ = 0;
     FrameLights lights_;
-    QuadUniforms quad_{};
     ParticleUniforms particle_{};
     GLuint quadArray_ = 0, quadBuffer_ = 0;
     GLuint particleArray_ = 0, particleBuffer_ = 0;

@@ -110,19 +110,27 @@ void main() {
 }
 )";
 
+// One program per way of drawing, as for meshes: ALPHA 0 fills with the colour alone; 1 takes
+// the picture without its alpha, 2 cut out where its alpha is below half, 3 with its alpha
+// (for blending). A plain textured quad without branches is also one that llvmpipe draws on
+// its fast path for simple shaders.
 inline constexpr const char* kQuadFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform bool uUseTextureAlpha;
-uniform bool uCutOut;
 uniform vec4 uColor;
 out vec4 oColor;
 void main() {
-    vec4 texel = uTextured ? texture(uTexture, vUv) : vec4(1.0);
-    if (!uUseTextureAlpha) texel.a = 1.0;
-    if (uCutOut && texel.a < 0.5) discard;
+#if ALPHA == 0
+    oColor = uColor;
+#elif ALPHA == 1
+    oColor = vec4(texture(uTexture, vUv).rgb, 1.0) * uColor;
+#else
+    vec4 texel = texture(uTexture, vUv);
+#if ALPHA == 2
+    if (texel.a < 0.5) discard;
+#endif
     oColor = texel * uColor;
+#endif
 }
 )";
 
