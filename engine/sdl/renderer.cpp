@@ -795,7 +795,8 @@ Renderer::QuadAlpha Renderer::AlphaOfPicture(int image, bool transparent, float 
 }
 
 void Renderer::DrawQuad(float x, float y, float width, float height, float angle, GLuint texture,
-                        QuadAlpha alpha, const std::array<float, 4>& color) {
+                        QuadAlpha alpha, const std::array<float, 4>& color, GLint first,
+                        GLsizei count) {
     // Blending reads back every pixel it covers; most pictures need none.
     if (const int blend = alpha == QuadAlpha::kBlended ? 1 : 0; blend != quadBlend_) {
         quadBlend_ = blend;
@@ -814,7 +815,23 @@ void Renderer::DrawQuad(float x, float y, float width, float height, float angle
     glUniform1f(at.angle, angle);
     glUniform4fv(at.color, 1, color.data());
     glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, first, count);
+}
+
+void Renderer::DrawPieces(float x, float y, float width, float height, GLuint texture,
+                          const PictureTiles& tiles) {
+    glBindBuffer(GL_ARRAY_BUFFER, tiles.buffer);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    // Pieces with only opaque and cut-out texels need no blending even when others do: their
+    // alpha is 0 or 1, which a cut-out draws exactly.
+    constexpr QuadAlpha kAlphaOfUse[4] = {QuadAlpha::kIgnored, QuadAlpha::kCutOut,
+                                          QuadAlpha::kBlended, QuadAlpha::kBlended};
+    for (size_t use = 0; use < tiles.count.size(); ++use)
+        if (tiles.count[use] > 0)
+            DrawQuad(x, y, width, height, 0, texture, kAlphaOfUse[use], {1, 1, 1, 1},
+                     tiles.first[use], tiles.count[use]);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 }
 
 void Renderer::Compose(const State& state, bool withSprites) {
@@ -893,11 +910,16 @@ void Renderer::ComposeInto(GLuint framebuffer, const State& state, bool withSpri
             case DrawOp::Kind::kPaste: {
                 const Image* image = state.images.Find(op.image);
                 const GLuint texture = images_.Get(state, op.image);
-                if (image != nullptr && texture != 0)
-                    DrawQuad(static_cast<float>(op.x1), static_cast<float>(op.y1),
-                             static_cast<float>(image->pixels.width),
-                             static_cast<float>(image->pixels.height), 0, texture,
-                             AlphaOfPicture(op.image, op.transparent, 1), {1, 1, 1, 1});
+                if (image == nullptr || texture == 0) break;
+                const auto x = static_cast<float>(op.x1), y = static_cast<float>(op.y1);
+                const auto w = static_cast<float>(image->pixels.width);
+                const auto h = static_cast<float>(image->pixels.height);
+                const QuadAlpha alpha = AlphaOfPicture(op.image, op.transparent, 1);
+                if (const PictureTiles* tiles = images_.TilesOf(op.image);
+                    tiles != nullptr && alpha != QuadAlpha::kIgnored)
+                    DrawPieces(x, y, w, h, texture, *tiles);
+                else
+                    DrawQuad(x, y, w, h, 0, texture, alpha, {1, 1, 1, 1});
                 break;
             }
         }

@@ -166,8 +166,14 @@ class Renderer {
     // Draws the composed screen into the window's drawable, scaled and letterboxed.
     void Show(int drawableWidth, int drawableHeight);
     QuadAlpha AlphaOfPicture(int image, bool transparent, float opacity) const;
+    // Draws corners [first, first + count) of the quad array's buffer (the whole rectangle
+    // unless a picture's pieces are bound).
     void DrawQuad(float x, float y, float width, float height, float angle, GLuint texture,
-                  QuadAlpha alpha, const std::array<float, 4>& color);
+                  QuadAlpha alpha, const std::array<float, 4>& color, GLint first = 0,
+                  GLsizei count = 6);
+    // A picture pasted at (x, y) piece by piece, each piece drawn as its alpha needs.
+    void DrawPieces(float x, float y, float width, float height, GLuint texture,
+                    const PictureTiles& tiles);
     void DrawSprites(const State& state);
 
     int width_ = 0, height_ = 0;
