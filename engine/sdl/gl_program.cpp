@@ -1,13 +1,19 @@
 #include "gl_program.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum type, const char* source) {
+// The defines go right after the source's first line, its #version.
+GLuint Compile(GLenum type, const char* source, const char* defines) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* rest = std::strchr(source, '\n');
+    rest = rest != nullptr ? rest + 1 : source + std::strlen(source);
+    const char* parts[3] = {source, defines, rest};
+    const GLint lengths[3] = {static_cast<GLint>(rest - source), -1, -1};
+    glShaderSource(shader, 3, parts, lengths);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -28,9 +34,9 @@ GlProgram::~GlProgram() {
     if (program_ != 0) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, const char* defines) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, defines);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines);
     if (vertex == 0 || fragment == 0) return false;
     program_ = glCreateProgram();
     glAttachShader(program_, vertex);

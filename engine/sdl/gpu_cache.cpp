@@ -112,17 +112,87 @@ GpuMesh UploadMesh(const Mesh& mesh) {
 
 }  // namespace
 
+namespace {
+
+uint8_t AlphaUseOfTexel(uint8_t alpha) {
+    if (alpha == 0) return kAlphaKeyed;
+    return alpha != 255 ? kAlphaPartial : 0;
+}
+
+}  // namespace
+
 uint8_t AlphaUseOf(const Pixels& pixels) {
     uint8_t use = 0;
-    for (size_t i = 3; i < pixels.rgba.size(); i += 4) {
-        const uint8_t a = pixels.rgba[i];
-        if (a == 0)
-            use |= kAlphaKeyed;
-        else if (a != 255)
-            use |= kAlphaPartial;
-    }
+    for (size_t i = 3; i < pixels.rgba.size(); i += 4)
+        use |= AlphaUseOfTexel(pixels.rgba[i]);
     return use;
 }
+
+namespace {
+
+constexpr int kTileSide = 32;
+// Smaller pictures are drawn whole: their pieces would save less than their draws cost.
+constexpr int kTiledArea = 256 * 256;
+
+// The AlphaUse flags of the texels in [x1, x2) x [y1, y2), and whether any of them shows.
+uint8_t AlphaUseOfTile(const Pixels& pixels, int x1, int y1, int x2, int y2, bool& visible) {
+    uint8_t use = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) {
+            const uint8_t a = pixels.rgba[(static_cast<size_t>(y) * pixels.width + x) * 4 + 3];
+            use |= AlphaUseOfTexel(a);
+            visible = visible || a != 0;
+        }
+    return use;
+}
+
+// Whether the picture is drawn in pieces; fills `tiles` (and its buffer) when it is.
+bool TilePicture(const Pixels& pixels, uint8_t alpha, PictureTiles& tiles) {
+    const int w = pixels.width, h = pixels.height;
+    if ((alpha & kAlphaKeyed) == 0 || w * h < kTiledArea ||
+        pixels.rgba.size() < static_cast<size_t>(w) * h * 4)
+        return false;
+    std::array<std::vector<float>, 4> corners;
+    for (int y1 = 0; y1 < h; y1 += kTileSide) {
+        const int y2 = std::min(y1 + kTileSide, h);
+        int runStart = 0, runUse = -1;
+        const auto endRun = [&](int x2) {
+            if (runUse < 0) return;
+            const float u1 = static_cast<float>(runStart) / w, u2 = static_cast<float>(x2) / w;
+            const float v1 = static_cast<float>(y1) / h, v2 = static_cast<float>(y2) / h;
+            corners[runUse].insert(corners[runUse].end(),
+                                   {u1, v1, u2, v1, u2, v2, u1, v1, u2, v2, u1, v2});
+        };
+        for (int x1 = 0; x1 < w; x1 += kTileSide) {
+            bool visible = false;
+            const uint8_t use =
+                AlphaUseOfTile(pixels, x1, y1, std::min(x1 + kTileSide, w), y2, visible);
+            const int tileUse = visible ? use : -1;
+            if (tileUse == runUse) continue;
+            endRun(x1);
+            runStart = x1;
+            runUse = tileUse;
+        }
+        endRun(w);
+    }
+    std::vector<float> all;
+    for (size_t use = 0; use < corners.size(); ++use) {
+        tiles.first[use] = static_cast<GLint>(all.size() / 2);
+        tiles.count[use] = static_cast<GLint>(corners[use].size() / 2);
+        all.insert(all.end(), corners[use].begin(), corners[use].end());
+    }
+    // A picture may be uploaded between a draw's binding of its buffer and its use.
+    GLint bound = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    if (tiles.buffer == 0) glGenBuffers(1, &tiles.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, tiles.buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(float)), all.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(bound));
+    return true;
+}
+
+}  // namespace
 
 GLuint UploadTexture(GLuint texture, const Pixels& pixels) {
     if (texture == 0) glGenTextures(1, &texture);
@@ -230,8 +300,10 @@ void ModelCache::ReleaseUnused() {
 }
 
 ImageCache::~ImageCache() {
-    for (Entry& entry : entries_)
+    for (Entry& entry : entries_) {
         if (entry.texture != 0) glDeleteTextures(1, &entry.texture);
+        if (entry.tiles.buffer != 0) glDeleteBuffers(1, &entry.tiles.buffer);
+    }
 }
 
 GLuint ImageCache::Get(const State& state, int id) {
@@ -248,6 +320,7 @@ GLuint ImageCache::Get(const State& state, int id) {
         ++uploads_;
         entry.texture = UploadTexture(entry.texture, image->pixels);
         entry.alpha = AlphaUseOf(image->pixels);
+        entry.tiled = TilePicture(image->pixels, entry.alpha, entry.tiles);
         entry.version = image->version;
         entry.data = image->pixels.rgba.data();
         entry.width = image->pixels.width;

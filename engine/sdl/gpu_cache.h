@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,15 @@ class ModelCache {
     std::unordered_map<GLuint, uint64_t> meshKeys_;  // by vertex array
 };
 
+// A large picture with cut-out texels (a frame around the screen) is drawn in pieces, so that
+// the texels it leaves out cost nothing: runs of 32x32 tiles along each row of tiles that share
+// their alpha use, without the tiles that have no visible texel.
+struct PictureTiles {
+    GLuint buffer = 0;  // corners (x, y) in 0..1 of the picture, six to a piece
+    // By the pieces' AlphaUse flags: their first corner in `buffer` and their corner count.
+    std::array<GLint, 4> first{}, count{};
+};
+
 class ImageCache {
   public:
     ~ImageCache();
@@ -73,11 +83,19 @@ class ImageCache {
     uint8_t AlphaOf(int id) const {
         return id >= 0 && static_cast<size_t>(id) < entries_.size() ? entries_[id].alpha : 0;
     }
+    // The pieces of image `id` as last returned by Get, null when it is drawn whole.
+    const PictureTiles* TilesOf(int id) const {
+        return id >= 0 && static_cast<size_t>(id) < entries_.size() && entries_[id].tiled
+                   ? &entries_[id].tiles
+                   : nullptr;
+    }
 
   private:
     uint64_t uploads_ = 0;
     struct Entry {
         uint8_t alpha = 0;
+        bool tiled = false;
+        PictureTiles tiles;
         GLuint texture = 0;
         uint32_t version = 0;
         const uint8_t* data = nullptr;

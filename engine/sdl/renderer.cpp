@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/matrix.h"
 #include "core/pose.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kMaxBones = 48;
 constexpr int kMaxLights = 4;
-// Texels at or below this alpha are cut out in every mode: that is what the colour key leaves.
-constexpr float kCutOff = 0.5f / 255.0f;
 // The side of a particle's square in world units.
 constexpr float kParticleSize = 3.0f;
 
@@ -86,6 +85,18 @@ bool IsTranslucent(const Object& object, uint8_t alphaUse) {
            (object.transparency == 1 && (alphaUse & kAlphaPartial) != 0);
 }
 
+// Mesh variants by number: five flags, then for lit ones the light count (3 bits) and which
+// lights are point lights (4 bits).
+constexpr size_t kMeshVariants = size_t{1} << 12;
+
+size_t MeshKey(bool skinned, bool instanced, bool lit, bool textured, bool cutOut, int lights,
+               int pointMask) {
+    size_t key = (skinned ? 1u : 0u) | (instanced ? 2u : 0u) | (textured ? 4u : 0u) |
+                 (textured && cutOut ? 8u : 0u);
+    if (lit) key |= 16u | static_cast<size_t>(lights) << 5 | static_cast<size_t>(pointMask) << 8;
+    return key;
+}
+
 }  // namespace
 
 Renderer::~Renderer() {
@@ -101,18 +112,22 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(int width, int height) {
-    if (!meshCutProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment) ||
-        !meshSolidProgram_.Build(shaders::kMeshVertex, shaders::kMeshSolidFragment) ||
-        !quadProgram_.Build(shaders::kQuadVertex, shaders::kQuadFragment) ||
+    meshPrograms_.resize(kMeshVariants);
+    // The plainest mesh program is built at once, so that a driver that rejects the mesh
+    // shaders fails here.
+    if (MeshProgramOf(MeshVariant{}) == nullptr ||
         !particleProgram_.Build(shaders::kParticleVertex, shaders::kParticleFragment))
         return false;
-    meshCut_ = Locate(meshCutProgram_);
-    meshSolid_ = Locate(meshSolidProgram_);
-    const GlProgram& q = quadProgram_;
-    quad_ = QuadUniforms{q.Location("uRect"),     q.Location("uAngle"),
-                         q.Location("uPicture"),  q.Location("uTexture"),
-                         q.Location("uTextured"), q.Location("uUseTextureAlpha"),
-                         q.Location("uCutOut"),   q.Location("uColor")};
+    for (size_t alpha = 0; alpha < quadPrograms_.size(); ++alpha) {
+        QuadProgram& quad = quadPrograms_[alpha];
+        char defines[32];
+        std::snprintf(defines, sizeof defines, "#define ALPHA %zu\n", alpha);
+        if (!quad.program.Build(shaders::kQuadVertex, shaders::kQuadFragment, defines))
+            return false;
+        const GlProgram& q = quad.program;
+        quad.at = QuadUniforms{q.Location("uRect"), q.Location("uAngle"), q.Location("uPicture"),
+                               q.Location("uTexture"), q.Location("uColor")};
+    }
     particle_ = ParticleUniforms{particleProgram_.Location("uViewProjection"),
                                  particleProgram_.Location("uTexture"),
                                  particleProgram_.Location("uTextured")};
@@ -167,20 +182,50 @@ bool Renderer::Init(int width, int height) {
 
 Renderer::MeshUniforms Renderer::Locate(const GlProgram& m) {
     return MeshUniforms{
-        m.Location("uWorld"),         m.Location("uInstanced"),  m.Location("uViewProjection"),
-        m.Location("uSkinned"),       m.Location("uBones"),      m.Location("uTexture"),
-        m.Location("uTextured"),      m.Location("uDiffuse"),    m.Location("uEmissive"),
-        m.Location("uLit"),           m.Location("uAmbient"),    m.Location("uLightCount"),
-        m.Location("uLightPosition"), m.Location("uLightColor"), m.Location("uLightRange"),
-        m.Location("uAlphaFactor"),   m.Location("uCutOff")};
+        m.Location("uWorld"),      m.Location("uViewProjection"), m.Location("uBones"),
+        m.Location("uTexture"),    m.Location("uDiffuse"),        m.Location("uEmissive"),
+        m.Location("uAmbient"),    m.Location("uLightPosition"),  m.Location("uLightColor"),
+        m.Location("uLightRange"), m.Location("uAlphaFactor")};
 }
 
-void Renderer::UseMeshProgram(bool cutOut) {
-    if (cutOut == cutProgram_) return;
-    cutProgram_ = cutOut;
-    (cutOut ? meshCutProgram_ : meshSolidProgram_).Use();
-    mesh_ = cutOut ? meshCut_ : meshSolid_;
-    last_ = MeshState{};
+Renderer::MeshProgram* Renderer::MeshProgramOf(const MeshVariant& v) {
+    const size_t key = MeshKey(v.skinned, v.instanced, v.lit, v.textured, v.cutOut, lights_.count,
+                               lights_.pointMask);
+    std::unique_ptr<MeshProgram>& slot = meshPrograms_[key];
+    if (slot) return slot->at.viewProjection >= 0 ? slot.get() : nullptr;
+    slot = std::make_unique<MeshProgram>();
+    char defines[256];
+    std::snprintf(defines, sizeof defines,
+                  "#define SKINNED %d\n#define INSTANCED %d\n#define LIT %d\n"
+                  "#define LIGHT_COUNT %d\n#define POINT_LIGHTS %d\n#define TEXTURED %d\n"
+                  "#define CUT_OUT %d\n",
+                  v.skinned ? 1 : 0, v.instanced ? 1 : 0, v.lit ? 1 : 0, v.lit ? lights_.count : 0,
+                  v.lit ? lights_.pointMask : 0, v.textured ? 1 : 0, (key & 8u) != 0 ? 1 : 0);
+    // A program the driver rejects keeps its slot, marked by its missing view uniform.
+    if (slot->program.Build(shaders::kMeshVertex, shaders::kMeshFragment, defines))
+        slot->at = Locate(slot->program);
+    else
+        slot->at.viewProjection = -1;
+    return slot->at.viewProjection >= 0 ? slot.get() : nullptr;
+}
+
+bool Renderer::UseMesh(const MeshVariant& variant) {
+    MeshProgram* program = MeshProgramOf(variant);
+    if (program == nullptr) return false;
+    if (program != mesh_) {
+        mesh_ = program;
+        program->program.Use();
+    }
+    if (program->frame == pass_) return true;
+    program->frame = pass_;
+    const MeshUniforms& at = program->at;
+    glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection_.m.data());
+    glUniform1i(at.texture, 0);
+    glUniform3fv(at.ambient, 1, lights_.ambient.data());
+    glUniform4fv(at.lightPosition, kMaxLights, lights_.positions.data());
+    glUniform3fv(at.lightColor, kMaxLights, lights_.colors.data());
+    glUniform1fv(at.lightRange, kMaxLights, lights_.ranges.data());
+    return true;
 }
 
 uint8_t Renderer::AlphaUseOfObject(const State& state, const Object& object) {
@@ -252,13 +297,14 @@ void Renderer::Resize(int width, int height) {
     clearOwed_ = false;
 }
 
-void Renderer::SetUpFrameUniforms(const State& state) {
-    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, viewProjection_.m.data());
-    glUniform1i(mesh_.texture, 0);
+void Renderer::CollectLights(const State& state) {
     const float level = std::clamp(state.ambientLevel, 0, 100) / 100.0f;
     const auto ambient = Unit(state.ambientColor);
-    glUniform3f(mesh_.ambient, ambient[0] * level, ambient[1] * level, ambient[2] * level);
-    float positions[kMaxLights * 4] = {}, colors[kMaxLights * 3] = {}, ranges[kMaxLights] = {};
+    lights_ = FrameLights{};
+    lights_.ambient = {ambient[0] * level, ambient[1] * level, ambient[2] * level};
+    float* positions = lights_.positions.data();
+    float* colors = lights_.colors.data();
+    float* ranges = lights_.ranges.data();
     int count = 0;
     const auto& lights = state.lights.All();
     for (size_t id = 0; id < lights.size() && count < kMaxLights; ++id) {
@@ -269,6 +315,7 @@ void Renderer::SetUpFrameUniforms(const State& state) {
             positions[count * 4 + 1] = light.position.y;
             positions[count * 4 + 2] = light.position.z;
             positions[count * 4 + 3] = 1;
+            lights_.pointMask |= 1 << count;
         } else {
             // A directional light shines down (+z) and a little across the maze.
             const float length = std::sqrt(0.3f * 0.3f + 0.4f * 0.4f + 1.0f);
@@ -281,11 +328,7 @@ void Renderer::SetUpFrameUniforms(const State& state) {
         ranges[count] = light.range > 0 ? light.range : 1000.0f;
         ++count;
     }
-    glUniform1i(mesh_.lightCount, count);
-    glUniform4fv(mesh_.lightPosition, kMaxLights, positions);
-    glUniform3fv(mesh_.lightColor, kMaxLights, colors);
-    glUniform1fv(mesh_.lightRange, kMaxLights, ranges);
-    glUniform1f(mesh_.cutOff, kCutOff);
+    lights_.count = count;
 }
 
 bool Renderer::HasLiveParticles(const State& state) {
@@ -425,11 +468,9 @@ void Renderer::Render3D(const State& state) {
     sceneBlank_ = false;
     glEnable(GL_DEPTH_TEST);
 
-    for (bool cutOut : {true, false}) {
-        cutProgram_ = !cutOut;
-        UseMeshProgram(cutOut);
-        SetUpFrameUniforms(state);
-    }
+    ++pass_;
+    CollectLights(state);
+    mesh_ = nullptr;  // the 2D pass used a program of its own
     last_ = MeshState{};
     // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
     // keep id order; std::sort with the id as tie-break needs no buffer, unlike std::stable_sort.
@@ -472,31 +513,27 @@ void Renderer::ApplyObjectState(const Object& object) {
         last_.sampler = sampler;
         glBindSampler(0, sampler);
     }
-    if (const int lit = object.lit ? 1 : 0; lit != last_.lit) {
-        last_.lit = lit;
-        glUniform1i(mesh_.lit, lit);
-    }
+}
+
+void Renderer::ApplyMaterial(const Object& object, const std::array<float, 4>& diffuse,
+                             const std::array<float, 3>& emissive) {
+    MeshProgram& program = *mesh_;
     if (const float alpha = std::clamp(object.alphaFactor, 0.0f, 100.0f) / 100.0f;
-        alpha != last_.alphaFactor) {
-        last_.alphaFactor = alpha;
-        glUniform1f(mesh_.alphaFactor, alpha);
+        alpha != program.alphaFactor) {
+        program.alphaFactor = alpha;
+        glUniform1f(program.at.alphaFactor, alpha);
+    }
+    if (diffuse != program.diffuse) {
+        program.diffuse = diffuse;
+        glUniform4fv(program.at.diffuse, 1, diffuse.data());
+    }
+    if (emissive != program.emissive) {
+        program.emissive = emissive;
+        glUniform3fv(program.at.emissive, 1, emissive.data());
     }
 }
 
-void Renderer::ApplyMaterial(const std::array<float, 4>& diffuse,
-                             const std::array<float, 3>& emissive, GLuint texture) {
-    if (diffuse != last_.diffuse) {
-        last_.diffuse = diffuse;
-        glUniform4fv(mesh_.diffuse, 1, diffuse.data());
-    }
-    if (emissive != last_.emissive) {
-        last_.emissive = emissive;
-        glUniform3fv(mesh_.emissive, 1, emissive.data());
-    }
-    if (const int textured = texture != 0 ? 1 : 0; textured != last_.textured) {
-        last_.textured = textured;
-        glUniform1i(mesh_.textured, textured);
-    }
+void Renderer::BindTexture(GLuint texture) {
     if (texture != last_.texture) {
         last_.texture = texture;
         glActiveTexture(GL_TEXTURE0);
@@ -618,7 +655,7 @@ void Renderer::DrawItems(const State& state, std::vector<DrawItem>& items, bool 
     UploadInstanceMatrices(state);
     for (const Group& group : groups_) {
         const DrawItem& item = items[group.item];
-        UseMeshProgram(item.cutOut);
+        cutOutItem_ = item.cutOut;
         SetBlending(item.blend);
         if (group.count < 2)
             DrawObject(state, objects[item.id]);
@@ -636,15 +673,15 @@ void Renderer::DrawInstanced(const State& state, const Group& group) {
         object.textureImage != 0 ? images_.Get(state, object.textureImage) : 0;
     if (models_.Uploads() + images_.Uploads() != uploads) last_.texture = ~0u;
     ApplyObjectState(object);
-    SetSkinned(0);
-    SetInstanced(1);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
         const GpuMesh& mesh = gpu.meshes[i];
         if (mesh.indexCount == 0) continue;
         const GLuint texture =
             objectTexture != 0 ? objectTexture : TextureOf(state, object, gpu, model.meshes[i]);
-        ApplyMaterial(DiffuseOf(object, model.meshes[i]), EmissiveOf(object, model.meshes[i]),
-                      texture);
+        if (!UseMesh(MeshVariant{false, true, object.lit, texture != 0, cutOutItem_})) continue;
+        ApplyMaterial(object, DiffuseOf(object, model.meshes[i]),
+                      EmissiveOf(object, model.meshes[i]));
+        BindTexture(texture);
         glBindVertexArray(mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const size_t first = (group.matrices + i * group.count) * 16 * sizeof(float);
@@ -661,17 +698,13 @@ void Renderer::DrawInstanced(const State& state, const Group& group) {
     }
 }
 
-void Renderer::SetInstanced(int instanced) {
-    if (instanced == last_.instanced) return;
-    last_.instanced = instanced;
-    glUniform1i(mesh_.instanced, instanced);
-}
-
 void Renderer::DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
                         const Mat4& world, GLuint texture) {
     if (gpu.indexCount == 0) return;
     const Model& model = *object.model;
-    if (gpu.skinned && !model.bones.empty()) {
+    const bool skinned = gpu.skinned && !model.bones.empty();
+    if (!UseMesh(MeshVariant{skinned, false, object.lit, texture != 0, cutOutItem_})) return;
+    if (skinned) {
         // Skinned vertices are placed by their bones' poses, then by the object.
         const size_t count = std::min<size_t>(model.bones.size(), kMaxBones);
         bones_.resize(count * 16);
@@ -682,27 +715,18 @@ void Renderer::DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& g
             const Mat4 skin = Multiply(bone.offset, node);
             std::copy(skin.m.begin(), skin.m.end(), bones_.begin() + b * 16);
         }
-        glUniformMatrix4fv(mesh_.bones, static_cast<GLsizei>(count), GL_FALSE, bones_.data());
-        SetSkinned(1);
-        SetInstanced(0);
-        glUniformMatrix4fv(mesh_.world, 1, GL_FALSE, world.m.data());
+        glUniformMatrix4fv(mesh_->at.bones, static_cast<GLsizei>(count), GL_FALSE, bones_.data());
+        glUniformMatrix4fv(mesh_->at.world, 1, GL_FALSE, world.m.data());
     } else {
         const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
                                 ? Multiply(pose_[mesh.node], world)
                                 : world;
-        SetSkinned(0);
-        SetInstanced(0);
-        glUniformMatrix4fv(mesh_.world, 1, GL_FALSE, placed.m.data());
+        glUniformMatrix4fv(mesh_->at.world, 1, GL_FALSE, placed.m.data());
     }
-    ApplyMaterial(DiffuseOf(object, mesh), EmissiveOf(object, mesh), texture);
+    ApplyMaterial(object, DiffuseOf(object, mesh), EmissiveOf(object, mesh));
+    BindTexture(texture);
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-}
-
-void Renderer::SetSkinned(int skinned) {
-    if (skinned == last_.skinned) return;
-    last_.skinned = skinned;
-    glUniform1i(mesh_.skinned, skinned);
 }
 
 void Renderer::DrawParticles(const State& state) {
@@ -771,7 +795,8 @@ Renderer::QuadAlpha Renderer::AlphaOfPicture(int image, bool transparent, float 
 }
 
 void Renderer::DrawQuad(float x, float y, float width, float height, float angle, GLuint texture,
-                        QuadAlpha alpha, const std::array<float, 4>& color) {
+                        QuadAlpha alpha, const std::array<float, 4>& color, GLint first,
+                        GLsizei count) {
     // Blending reads back every pixel it covers; most pictures need none.
     if (const int blend = alpha == QuadAlpha::kBlended ? 1 : 0; blend != quadBlend_) {
         quadBlend_ = blend;
@@ -780,14 +805,33 @@ void Renderer::DrawQuad(float x, float y, float width, float height, float angle
         else
             glDisable(GL_BLEND);
     }
-    glUniform4f(quad_.rect, x, y, width, height);
-    glUniform1f(quad_.angle, angle);
-    glUniform1i(quad_.textured, texture != 0 ? 1 : 0);
-    glUniform1i(quad_.useTextureAlpha, alpha != QuadAlpha::kIgnored ? 1 : 0);
-    glUniform1i(quad_.cutOut, alpha == QuadAlpha::kCutOut ? 1 : 0);
-    glUniform4fv(quad_.color, 1, color.data());
+    const int program = texture == 0 ? 0 : 1 + static_cast<int>(alpha);
+    if (program != quadProgram_) {
+        quadProgram_ = program;
+        quadPrograms_[program].program.Use();
+    }
+    const QuadUniforms& at = quadPrograms_[program].at;
+    glUniform4f(at.rect, x, y, width, height);
+    glUniform1f(at.angle, angle);
+    glUniform4fv(at.color, 1, color.data());
     glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, first, count);
+}
+
+void Renderer::DrawPieces(float x, float y, float width, float height, GLuint texture,
+                          const PictureTiles& tiles) {
+    glBindBuffer(GL_ARRAY_BUFFER, tiles.buffer);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    // Pieces with only opaque and cut-out texels need no blending even when others do: their
+    // alpha is 0 or 1, which a cut-out draws exactly.
+    constexpr QuadAlpha kAlphaOfUse[4] = {QuadAlpha::kIgnored, QuadAlpha::kCutOut,
+                                          QuadAlpha::kBlended, QuadAlpha::kBlended};
+    for (size_t use = 0; use < tiles.count.size(); ++use)
+        if (tiles.count[use] > 0)
+            DrawQuad(x, y, width, height, 0, texture, kAlphaOfUse[use], {1, 1, 1, 1},
+                     tiles.first[use], tiles.count[use]);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 }
 
 void Renderer::Compose(const State& state, bool withSprites) {
@@ -837,9 +881,12 @@ void Renderer::ComposeInto(GLuint framebuffer, const State& state, bool withSpri
                           height_ - r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
-    quadProgram_.Use();
-    glUniform2f(quad_.picture, static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(quad_.texture, 0);
+    for (const QuadProgram& quad : quadPrograms_) {
+        quad.program.Use();
+        glUniform2f(quad.at.picture, static_cast<float>(width_), static_cast<float>(height_));
+        glUniform1i(quad.at.texture, 0);
+    }
+    quadProgram_ = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, pixelSampler_);
     glBindVertexArray(quadArray_);
@@ -863,11 +910,16 @@ void Renderer::ComposeInto(GLuint framebuffer, const State& state, bool withSpri
             case DrawOp::Kind::kPaste: {
                 const Image* image = state.images.Find(op.image);
                 const GLuint texture = images_.Get(state, op.image);
-                if (image != nullptr && texture != 0)
-                    DrawQuad(static_cast<float>(op.x1), static_cast<float>(op.y1),
-                             static_cast<float>(image->pixels.width),
-                             static_cast<float>(image->pixels.height), 0, texture,
-                             AlphaOfPicture(op.image, op.transparent, 1), {1, 1, 1, 1});
+                if (image == nullptr || texture == 0) break;
+                const auto x = static_cast<float>(op.x1), y = static_cast<float>(op.y1);
+                const auto w = static_cast<float>(image->pixels.width);
+                const auto h = static_cast<float>(image->pixels.height);
+                const QuadAlpha alpha = AlphaOfPicture(op.image, op.transparent, 1);
+                if (const PictureTiles* tiles = images_.TilesOf(op.image);
+                    tiles != nullptr && alpha != QuadAlpha::kIgnored)
+                    DrawPieces(x, y, w, h, texture, *tiles);
+                else
+                    DrawQuad(x, y, w, h, 0, texture, alpha, {1, 1, 1, 1});
                 break;
             }
         }

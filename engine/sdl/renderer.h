@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/state.h"
@@ -49,12 +50,38 @@ class Renderer {
         bool Empty() const { return x2 <= x1 || y2 <= y1; }
     };
     struct MeshUniforms {
-        GLint world, instanced, viewProjection, skinned, bones, texture, textured, diffuse,
-            emissive, lit, ambient, lightCount, lightPosition, lightColor, lightRange, alphaFactor,
-            cutOff;
+        GLint world, viewProjection, bones, texture, diffuse, emissive, ambient, lightPosition,
+            lightColor, lightRange, alphaFactor;
+    };
+    // What a mesh draw needs of its program (see kMeshVertex); the lights are the frame's.
+    struct MeshVariant {
+        bool skinned = false, instanced = false, lit = false, textured = false, cutOut = false;
+    };
+    // A program of one variant, built when first drawn with, with the values its uniforms
+    // were last set to (each program keeps its own).
+    struct MeshProgram {
+        GlProgram program;
+        MeshUniforms at{};
+        uint64_t frame = 0;  // the pass its view and lights were last set for
+        float alphaFactor = -1;
+        std::array<float, 4> diffuse{-1, -1, -1, -1};
+        std::array<float, 3> emissive{-1, -1, -1};
+    };
+    // The lights of this pass, as the mesh programs take them.
+    struct FrameLights {
+        int count = 0;
+        int pointMask = 0;  // bit i: light i is a point light
+        std::array<float, 3> ambient{};
+        std::array<float, 16> positions{};
+        std::array<float, 12> colors{};
+        std::array<float, 4> ranges{};
     };
     struct QuadUniforms {
-        GLint rect, angle, picture, texture, textured, useTextureAlpha, cutOut, color;
+        GLint rect, angle, picture, texture, color;
+    };
+    struct QuadProgram {
+        GlProgram program;
+        QuadUniforms at{};
     };
     // How a 2D picture's alpha is drawn: ignored, as a cut-out (texels are exact, so that is
     // the same as blending 0 and 1) or blended.
@@ -86,18 +113,19 @@ class Renderer {
     // What the mesh program and the pipeline were last set to in this pass, so that a run of
     // similar objects changes only their placement (llvmpipe validates state at every change).
     struct MeshState {
-        int blend = -1, cull = -1, ghost = -1, instanced = -1, lit = -1, skinned = -1,
-            textured = -1;
+        int blend = -1, cull = -1, ghost = -1;
         GLuint sampler = ~0u, texture = ~0u;
-        float alphaFactor = -1;
-        std::array<float, 4> diffuse{-1, -1, -1, -1};
-        std::array<float, 3> emissive{-1, -1, -1};
     };
 
     void MakeTarget(Target& target, bool withDepth);
     void DeleteTarget(Target& target);
     static MeshUniforms Locate(const GlProgram& program);
-    void SetUpFrameUniforms(const State& state);
+    void CollectLights(const State& state);
+    // The program of the variant, built on first use; null when the driver rejects it.
+    MeshProgram* MeshProgramOf(const MeshVariant& variant);
+    // Switches to the variant's program, bringing its view and lights up to this pass; false
+    // when it cannot be built.
+    bool UseMesh(const MeshVariant& variant);
     // Fills opaque_ and translucent_ with the objects to draw, unsorted, leaving out those
     // outside the view or hidden behind a flat opaque object.
     void CollectItems(const State& state);
@@ -106,14 +134,14 @@ class Renderer {
     bool PlaceCorners(const Object& object, const GpuModel& gpu);
     void LeaveOutHidden();
     static bool HasLiveParticles(const State& state);
-    // Switches to the mesh program with (cut-out) or without the colour-key cut-out.
-    void UseMeshProgram(bool cutOut);
     // The AlphaUse flags of the pictures and materials that the object is drawn with.
     uint8_t AlphaUseOfObject(const State& state, const Object& object);
     void SetBlending(bool blend);
     void ApplyObjectState(const Object& object);
-    void ApplyMaterial(const std::array<float, 4>& diffuse, const std::array<float, 3>& emissive,
-                       GLuint texture);
+    // The material's colours and the object's alpha factor into the program in use.
+    void ApplyMaterial(const Object& object, const std::array<float, 4>& diffuse,
+                       const std::array<float, 3>& emissive);
+    void BindTexture(GLuint texture);
     // What decides an object's looks apart from its placement, or 0 when it cannot be drawn as
     // an instance (skinned meshes take their own bone poses).
     uint64_t LookOf(const State& state, const Object& object, bool cutOut, bool blend);
@@ -125,11 +153,9 @@ class Renderer {
     void DrawInstanced(const State& state, const Group& group);
     GLuint TextureOf(const State& state, const Object& object, const GpuModel& gpu,
                      const Mesh& mesh);
-    void SetInstanced(int instanced);
     void DrawObject(const State& state, const Object& object);
     void DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu, const Mat4& world,
                   GLuint texture);
-    void SetSkinned(int skinned);
     void DrawParticles(const State& state);
     // Builds the screen into `framebuffer` (the screen picture or the window's, both of the
     // picture's size).
@@ -140,8 +166,14 @@ class Renderer {
     // Draws the composed screen into the window's drawable, scaled and letterboxed.
     void Show(int drawableWidth, int drawableHeight);
     QuadAlpha AlphaOfPicture(int image, bool transparent, float opacity) const;
+    // Draws corners [first, first + count) of the quad array's buffer (the whole rectangle
+    // unless a picture's pieces are bound).
     void DrawQuad(float x, float y, float width, float height, float angle, GLuint texture,
-                  QuadAlpha alpha, const std::array<float, 4>& color);
+                  QuadAlpha alpha, const std::array<float, 4>& color, GLint first = 0,
+                  GLsizei count = 6);
+    // A picture pasted at (x, y) piece by piece, each piece drawn as its alpha needs.
+    void DrawPieces(float x, float y, float width, float height, GLuint texture,
+                    const PictureTiles& tiles);
     void DrawSprites(const State& state);
 
     int width_ = 0, height_ = 0;
@@ -151,11 +183,15 @@ class Renderer {
     bool clearOwed_ = false;  // a skipped pass would have cleared its colour
     GLuint composed_ = 0;     // the framebuffer that holds the screen last built
     int quadBlend_ = -1;
-    GlProgram meshCutProgram_, meshSolidProgram_, quadProgram_, particleProgram_;
-    MeshUniforms meshCut_{}, meshSolid_{};
-    MeshUniforms mesh_{};  // of the program in use
-    bool cutProgram_ = false;
-    QuadUniforms quad_{};
+    GlProgram particleProgram_;
+    // By ALPHA (see kQuadFragment): untextured, then by QuadAlpha.
+    std::array<QuadProgram, 4> quadPrograms_;
+    int quadProgram_ = -1;                                    // in use
+    std::vector<std::unique_ptr<MeshProgram>> meshPrograms_;  // by MeshKey
+    MeshProgram* mesh_ = nullptr;                             // the one in use
+    bool cutOutItem_ = false;                                 // the item drawn is cut out
+    uint64_t pass_ = 0;
+    FrameLights lights_;
     ParticleUniforms particle_{};
     GLuint quadArray_ = 0, quadBuffer_ = 0;
     GLuint particleArray_ = 0, particleBuffer_ = 0;

@@ -5,92 +5,90 @@ namespace engine::shaders {
 
 // Objects: rigid or skinned meshes, lit per vertex like the fixed-function pipeline the game
 // was made for (diffuse and ambient from the material, emissive added, the sum clamped), then
-// multiplied by the texture per pixel.
+// multiplied by the texture per pixel. Each kind of draw is a program of its own, chosen by
+// defines rather than by uniforms: llvmpipe runs every branch of a shader masked, so a branch
+// left to a uniform costs both of its sides on every vertex and pixel.
+//   SKINNED      placed by four weighted bones (else by the mesh's node)
+//   INSTANCED    placed by the per-instance matrix aWorld (else by uWorld)
+//   LIT          lit by LIGHT_COUNT lights, bit i of POINT_LIGHTS set for a point light
+//   TEXTURED     multiplied by the texture
+//   CUT_OUT      texels at or below the colour key's alpha are discarded
 inline constexpr const char* kMeshVertex = R"(#version 330 core
-const int kMaxLights = 4;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aWeights;
 layout(location = 4) in uvec4 aBones;
-layout(location = 5) in mat4 aWorld;  // per instance, in place of uWorld when uInstanced
+layout(location = 5) in mat4 aWorld;
 uniform mat4 uWorld;
-uniform bool uInstanced;
 uniform mat4 uViewProjection;
-uniform bool uSkinned;
 uniform mat4 uBones[48];
 uniform vec4 uDiffuse;
 uniform vec3 uEmissive;
-uniform bool uLit;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[kMaxLights];  // w 1: point light at xyz; w 0: light along xyz
-uniform vec3 uLightColor[kMaxLights];
-uniform float uLightRange[kMaxLights];
+uniform vec4 uLightPosition[4];  // xyz: a point light's position, or a light's direction
+uniform vec3 uLightColor[4];
+uniform float uLightRange[4];
 uniform float uAlphaFactor;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
     vec4 position = vec4(aPosition, 1.0);
     vec3 normal = aNormal;
-    if (uSkinned) {
-        mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
-                    uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
-        position = skin * position;
-        normal = mat3(skin) * normal;
-    }
-    mat4 placement = uInstanced ? aWorld : uWorld;
+#if SKINNED
+    mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
+                uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
+    position = skin * position;
+    normal = mat3(skin) * normal;
+#endif
+#if INSTANCED
+    mat4 placement = aWorld;
+#else
+    mat4 placement = uWorld;
+#endif
     vec4 world = placement * position;
     vec3 color = uDiffuse.rgb;
-    if (uLit) {
-        vec3 n = normalize(mat3(placement) * normal);
-        vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 toLight;
-            float attenuation = 1.0;
-            if (uLightPosition[i].w > 0.5) {
-                vec3 offset = uLightPosition[i].xyz - world.xyz;
-                float distance = length(offset);
-                toLight = offset / max(distance, 1e-4);
-                attenuation = clamp(1.0 - distance / uLightRange[i], 0.0, 1.0);
-            } else {
-                toLight = -uLightPosition[i].xyz;
-            }
-            light += uLightColor[i] * max(dot(n, toLight), 0.0) * attenuation;
+#if LIT
+    vec3 n = normalize(mat3(placement) * normal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        vec3 toLight;
+        float attenuation = 1.0;
+        if (((POINT_LIGHTS >> i) & 1) != 0) {
+            vec3 offset = uLightPosition[i].xyz - world.xyz;
+            float distance = length(offset);
+            toLight = offset / max(distance, 1e-4);
+            attenuation = clamp(1.0 - distance / uLightRange[i], 0.0, 1.0);
+        } else {
+            toLight = -uLightPosition[i].xyz;
         }
-        color = clamp(uDiffuse.rgb * light + uEmissive, 0.0, 1.0);
+        light += uLightColor[i] * max(dot(n, toLight), 0.0) * attenuation;
     }
+    color = clamp(uDiffuse.rgb * light + uEmissive, 0.0, 1.0);
+#endif
     vColor = vec4(color, uDiffuse.a * uAlphaFactor);
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// A shader that may discard makes llvmpipe shade every hidden fragment before the depth test,
+// so only the cut-out programs have the discard.
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform float uCutOff;
 out vec4 oColor;
 void main() {
-    vec4 texel = uTextured ? texture(uTexture, vUv) : vec4(1.0);
-    if (texel.a < uCutOff) discard;
+#if TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+#if CUT_OUT
+    if (texel.a < 0.5 / 255.0) discard;
+#endif
     oColor = vColor * texel;
-}
-)";
-
-// The same without the cut-out, for opaque objects whose pictures have no keyed-out texels: a
-// shader that may discard makes llvmpipe shade every hidden fragment before the depth test.
-inline constexpr const char* kMeshSolidFragment = R"(#version 330 core
-in vec4 vColor;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform bool uTextured;
-out vec4 oColor;
-void main() {
-    vec4 texel = uTextured ? texture(uTexture, vUv) : vec4(1.0);
-    oColor = vColor * texel;
+#else
+    oColor = vColor;
+#endif
 }
 )";
 
@@ -112,19 +110,27 @@ void main() {
 }
 )";
 
+// One program per way of drawing, as for meshes: ALPHA 0 fills with the colour alone; 1 takes
+// the picture without its alpha, 2 cut out where its alpha is below half, 3 with its alpha
+// (for blending). A plain textured quad without branches is also one that llvmpipe draws on
+// its fast path for simple shaders.
 inline constexpr const char* kQuadFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform bool uUseTextureAlpha;
-uniform bool uCutOut;
 uniform vec4 uColor;
 out vec4 oColor;
 void main() {
-    vec4 texel = uTextured ? texture(uTexture, vUv) : vec4(1.0);
-    if (!uUseTextureAlpha) texel.a = 1.0;
-    if (uCutOut && texel.a < 0.5) discard;
+#if ALPHA == 0
+    oColor = uColor;
+#elif ALPHA == 1
+    oColor = vec4(texture(uTexture, vUv).rgb, 1.0) * uColor;
+#else
+    vec4 texel = texture(uTexture, vUv);
+#if ALPHA == 2
+    if (texel.a < 0.5) discard;
+#endif
     oColor = texel * uColor;
+#endif
 }
 )";
 

@@ -399,6 +399,34 @@ TEST_F(RendererTest, TwoDOperationsDrawInOrderOverTheThreeDView) {
     EXPECT_TRUE(Near(At(screen, 400, 300), kYellow));
 }
 
+// A large picture with cut-out texels is drawn in pieces; every texel must land where it did
+// when the picture was drawn whole, with the seams between pieces neither doubled nor lost.
+TEST_F(RendererTest, ALargeCutOutPictureShowsEveryTexelInPlace) {
+    constexpr int kWidth = 300, kHeight = 270, kLeft = 13, kTop = 7;
+    // Cut out on the left and in a hole, half transparent in the lower right, opaque elsewhere
+    // with a colour that tells the texel.
+    const auto texel = [](int x, int y) -> std::array<uint8_t, 4> {
+        const bool cut = x < 70 || (x > 100 && x < 140 && y > 40 && y < 90);
+        const uint8_t alpha = cut ? 0 : (x >= 200 && y >= 200 ? 128 : 255);
+        return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, alpha};
+    };
+    SetInk(MakeRgb(0, 0, 255), 0);
+    DrawBox(0, 0, 800, 600);
+    MakeImage(2, kWidth, kHeight, texel);
+    PasteImage(2, kLeft, kTop, 1);
+    const engine::Pixels screen = Grab();
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto t = texel(x, y);
+            const float a = t[3] / 255.0f;
+            const Rgb expected{static_cast<uint8_t>(t[0] * a), static_cast<uint8_t>(t[1] * a),
+                               static_cast<uint8_t>(255 * (1 - a) + 0.5f)};
+            if (!Near(At(screen, kLeft + x, kTop + y), expected, 2)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RendererTest, PresentedFramesShowSpritesAndAreWrittenAsScreenshots) {
     // A backend of its own, reading the screenshot settings at start.
     engine::ResetEngine(nullptr);
