@@ -30,6 +30,7 @@
 #include "engine/sdl/gl_program.h"
 #include "engine/sdl/screenshots.h"
 #include "engine/sdl_backend.h"
+#include "sdl/key_events.h"
 #include "sdl/xvfb_display.h"
 #include "shell/assets.h"
 #include "shell/fades.h"
@@ -164,14 +165,6 @@ constexpr SDL_Scancode kWalkKeys[4] = {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_S
                                        SDL_SCANCODE_RIGHT};
 constexpr int kFramesPerWalkKey = 90;
 constexpr int kReadyFrames = 155;  // the READY banner shows for 150 frames
-
-void SendKey(SDL_Scancode key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = key;
-    SDL_PushEvent(&event);
-}
 
 // Stage "#10" as the game starts it, without the entry scenes, then past the READY banner.
 void StartStagePlay() {
@@ -426,15 +419,15 @@ void BM_StagePlayFrame(benchmark::State& bench) {
     if (!HaveMedia()) return bench.SkipWithError("no media set in the build directory");
     engine::SdlBackend* backend = UseScene(Scene::kStagePlay);
     int frame = 0, key = 0;
-    SendKey(kWalkKeys[key], true);
+    vantorra_test::PushKey(kWalkKeys[key], true);
     std::chrono::steady_clock::duration paused{};
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : bench) {
         g_Lives = 3;  // no game over: play goes on
         if (++frame % kFramesPerWalkKey == 0) {
-            SendKey(kWalkKeys[key], false);
+            vantorra_test::PushKey(kWalkKeys[key], false);
             key = (key + 1) % 4;
-            SendKey(kWalkKeys[key], true);
+            vantorra_test::PushKey(kWalkKeys[key], true);
         }
         RunSceneTurn();
         backend->FinishRendering();
@@ -446,7 +439,7 @@ void BM_StagePlayFrame(benchmark::State& bench) {
             paused += std::chrono::steady_clock::now() - restart;
         }
     }
-    SendKey(kWalkKeys[key], false);
+    vantorra_test::PushKey(kWalkKeys[key], false);
     ReportFrame(bench, start, paused);
 }
 

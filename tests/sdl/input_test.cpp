@@ -6,20 +6,13 @@
 #include <cstdlib>
 #include <thread>
 
+#include "sdl/key_events.h"
 #include "sdl/sdl_fixture.h"
 
 namespace vantorra_test {
 namespace {
 
 using InputTest = SdlTest;
-
-void PushKey(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
 
 // Polls `query` until it gives `wanted` or two seconds pass.
 bool Becomes(int (*query)(), int wanted) {
