@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/matrix.h"
 #include "core/pose.h"
@@ -120,9 +121,8 @@ bool Renderer::Init(int width, int height) {
         return false;
     for (size_t alpha = 0; alpha < quadPrograms_.size(); ++alpha) {
         QuadProgram& quad = quadPrograms_[alpha];
-        char defines[32];
-        std::snprintf(defines, sizeof defines, "#define ALPHA %zu\n", alpha);
-        if (!quad.program.Build(shaders::kQuadVertex, shaders::kQuadFragment, defines))
+        const std::string defines = "#define ALPHA " + std::to_string(alpha) + "\n";
+        if (!quad.program.Build(shaders::kQuadVertex, shaders::kQuadFragment, defines.c_str()))
             return false;
         const GlProgram& q = quad.program;
         quad.at = QuadUniforms{q.Location("uRect"), q.Location("uAngle"), q.Location("uPicture"),
