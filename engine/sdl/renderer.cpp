@@ -541,17 +541,23 @@ void Renderer::BindTexture(GLuint texture) {
     }
 }
 
+const GpuModel& Renderer::UploadObject(const State& state, const Object& object,
+                                       GLuint& objectTexture) {
+    const uint64_t uploads = models_.Uploads() + images_.Uploads();
+    const GpuModel& gpu = models_.Get(object.model);
+    objectTexture = object.textureImage != 0 ? images_.Get(state, object.textureImage) : 0;
+    // An upload binds the texture it fills.
+    if (models_.Uploads() + images_.Uploads() != uploads) last_.texture = ~0u;
+    return gpu;
+}
+
 void Renderer::DrawObject(const State& state, const Object& object) {
     const Model& model = *object.model;
     if (model.meshes.empty()) return;
-    const uint64_t uploads = models_.Uploads() + images_.Uploads();
-    const GpuModel& gpu = models_.Get(object.model);
+    GLuint objectTexture = 0;
+    const GpuModel& gpu = UploadObject(state, object, objectTexture);
     EvaluatePose(model, object.frame, pose_);
     const Mat4 world = ObjectWorld(object);
-    const GLuint objectTexture =
-        object.textureImage != 0 ? images_.Get(state, object.textureImage) : 0;
-    // An upload binds the texture it fills.
-    if (models_.Uploads() + images_.Uploads() != uploads) last_.texture = ~0u;
 
     ApplyObjectState(object);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
@@ -667,11 +673,8 @@ void Renderer::DrawItems(const State& state, std::vector<DrawItem>& items, bool 
 void Renderer::DrawInstanced(const State& state, const Group& group) {
     const Object& object = state.objects.All()[members_[group.first]];
     const Model& model = *object.model;
-    const uint64_t uploads = models_.Uploads() + images_.Uploads();
-    const GpuModel& gpu = models_.Get(object.model);
-    const GLuint objectTexture =
-        object.textureImage != 0 ? images_.Get(state, object.textureImage) : 0;
-    if (models_.Uploads() + images_.Uploads() != uploads) last_.texture = ~0u;
+    GLuint objectTexture = 0;
+    const GpuModel& gpu = UploadObject(state, object, objectTexture);
     ApplyObjectState(object);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
         const GpuMesh& mesh = gpu.meshes[i];

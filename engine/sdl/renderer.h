@@ -153,6 +153,9 @@ class Renderer {
     void DrawInstanced(const State& state, const Group& group);
     GLuint TextureOf(const State& state, const Object& object, const GpuModel& gpu,
                      const Mesh& mesh);
+    // The object's model and picture on the GPU (uploaded when new or changed); the picture
+    // that replaces its materials' goes to `objectTexture`, 0 when none.
+    const GpuModel& UploadObject(const State& state, const Object& object, GLuint& objectTexture);
     void DrawObject(const State& state, const Object& object);
     void DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu, const Mat4& world,
                   GLuint texture);
