@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -274,16 +275,47 @@ double FloorMs() {
     return runs[runs.size() / 2];
 }
 
-// The mean frame time of the benchmark's loop since `start`, against the 14 ms interval and the
-// floor of the same run.
-double ReportFrame(benchmark::State& bench, std::chrono::steady_clock::time_point start,
-                   std::chrono::steady_clock::duration paused = {}) {
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start - paused)
-            .count() /
-        static_cast<double>(std::max<int64_t>(bench.iterations(), 1));
+double Ms(const timespec& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The clocks a frame is measured by: the wall clock, this thread's CPU time and that of the
+// process's other threads (llvmpipe's rasterizer threads, where most of a frame's work is done).
+// The CPU times are steadier than the wall clock on a busy machine.
+struct Clocks {
+    double wallMs = 0, mainCpuMs = 0, helperCpuMs = 0;
+
+    static Clocks Now() {
+        timespec process{}, self{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &self);
+        const double wall = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        return Clocks{wall, Ms(self), Ms(process) - Ms(self)};
+    }
+    Clocks operator-(const Clocks& o) const {
+        return Clocks{wallMs - o.wallMs, mainCpuMs - o.mainCpuMs, helperCpuMs - o.helperCpuMs};
+    }
+    Clocks& operator+=(const Clocks& o) {
+        wallMs += o.wallMs;
+        mainCpuMs += o.mainCpuMs;
+        helperCpuMs += o.helperCpuMs;
+        return *this;
+    }
+};
+
+// The mean frame of the benchmark's loop since `start`, less the `paused` parts: its time
+// against the 14 ms interval and the floor of the same run, and the CPU time of this thread and
+// of the others.
+double ReportFrame(benchmark::State& bench, const Clocks& start, const Clocks& paused = {}) {
+    const auto frames = static_cast<double>(std::max<int64_t>(bench.iterations(), 1));
+    const Clocks spent = Clocks::Now() - start - paused;
+    const double ms = spent.wallMs / frames;
     bench.counters["frame_ms"] = ms;
     bench.counters["ratio_to_14ms"] = ms / kFrameIntervalMs;
+    bench.counters["main_cpu_ms"] = spent.mainCpuMs / frames;
+    bench.counters["helper_cpu_ms"] = spent.helperCpuMs / frames;
     if (const double floor = FloorMs(); floor > 0) bench.counters["ratio_to_floor"] = ms / floor;
     return ms;
 }
@@ -358,7 +390,7 @@ void BM_FloorQuadAndPresent(benchmark::State& bench) {
     FloorQuad floor;
     floor.DrawAndPresent();
     backend->FinishRendering();
-    const auto start = std::chrono::steady_clock::now();
+    const Clocks start = Clocks::Now();
     for (auto _ : bench) {
         floor.DrawAndPresent();
         backend->FinishRendering();
@@ -372,7 +404,7 @@ void BM_LoadingScreenFrame(benchmark::State& bench) {
     if (!HaveDisplay(bench)) return;
     engine::SdlBackend* backend = UseScene(Scene::kLoading);
     int frame = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const Clocks start = Clocks::Now();
     for (auto _ : bench) {
         DrawLoadingFrame(++frame);
         backend->FinishRendering();
@@ -383,7 +415,7 @@ void BM_LoadingScreenFrame(benchmark::State& bench) {
 void BM_RenderFrameAfterLoad(benchmark::State& bench) {
     if (!HaveDisplay(bench)) return;
     engine::SdlBackend* backend = UseScene(Scene::kAfterLoad);
-    const auto start = std::chrono::steady_clock::now();
+    const Clocks start = Clocks::Now();
     for (auto _ : bench) {
         DrawHud();
         RenderFrame();
@@ -420,8 +452,8 @@ void BM_StagePlayFrame(benchmark::State& bench) {
     engine::SdlBackend* backend = UseScene(Scene::kStagePlay);
     int frame = 0, key = 0;
     vantorra_test::PushKey(kWalkKeys[key], true);
-    std::chrono::steady_clock::duration paused{};
-    const auto start = std::chrono::steady_clock::now();
+    Clocks paused;
+    const Clocks start = Clocks::Now();
     for (auto _ : bench) {
         g_Lives = 3;  // no game over: play goes on
         if (++frame % kFramesPerWalkKey == 0) {
@@ -433,10 +465,10 @@ void BM_StagePlayFrame(benchmark::State& bench) {
         backend->FinishRendering();
         if (g_SceneState != kSceneStage) {
             // A clear or a catch by the chaser ended play: start the stage again, untimed.
-            const auto restart = std::chrono::steady_clock::now();
+            const Clocks restart = Clocks::Now();
             StartStagePlay();
             backend->FinishRendering();
-            paused += std::chrono::steady_clock::now() - restart;
+            paused += Clocks::Now() - restart;
         }
     }
     vantorra_test::PushKey(kWalkKeys[key], false);

@@ -1,8 +1,9 @@
-// The OpenGL 3.3 renderer. Render3D draws the 3D view through camera 0 into an off-screen
-// picture; Compose builds the screen from it, the 2D operations and the sprites; Present builds
-// it straight in the window when the window is the screen's size, else composes and scales the
-// screen into the window, letterboxed. Every GPU resource is made once and reused, so a frame
-// allocates nothing once the scene's models and pictures are uploaded.
+// The OpenGL 3.3 renderer. Render3D records the 3D view through camera 0 (renderer_3d.cpp);
+// Compose builds the screen from it, the 2D operations and the sprites, drawing the recorded
+// view first; Present builds the screen straight in the window when the window is the screen's
+// size, else composes and scales the screen into the window, letterboxed. Every GPU resource is
+// made once and reused, so a frame allocates nothing once the scene's models and pictures are
+// uploaded.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -31,6 +32,7 @@ class Renderer {
     int Width() const { return width_; }
     int Height() const { return height_; }
 
+    // Records the 3D view for the screens built until the next call.
     void Render3D(const State& state);
     // The screen now: the last 3D view in its rectangle, the 2D operations in order and, for a
     // presented frame, the visible sprites in creation order.
@@ -49,6 +51,8 @@ class Renderer {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         bool Empty() const { return x2 <= x1 || y2 <= y1; }
     };
+    // Mesh programs by variant number (see MeshKey).
+    static constexpr size_t kMeshVariants = size_t{1} << 12;
     struct MeshUniforms {
         GLint world, viewProjection, bones, texture, diffuse, emissive, ambient, lightPosition,
             lightColor, lightRange, alphaFactor;
@@ -62,7 +66,7 @@ class Renderer {
     struct MeshProgram {
         GlProgram program;
         MeshUniforms at{};
-        uint64_t frame = 0;  // the pass its view and lights were last set for
+        uint64_t replay = 0;  // the replay its view and lights were last set for
         float alphaFactor = -1;
         std::array<float, 4> diffuse{-1, -1, -1, -1};
         std::array<float, 3> emissive{-1, -1, -1};
@@ -110,25 +114,59 @@ class Renderer {
         size_t first, count;
         size_t matrices;  // where its instance matrices start, mesh by mesh
     };
-    // What the mesh program and the pipeline were last set to in this pass, so that a run of
+    // What the mesh program and the pipeline were last set to in this replay, so that a run of
     // similar objects changes only their placement (llvmpipe validates state at every change).
     struct MeshState {
         int blend = -1, cull = -1, ghost = -1;
         GLuint sampler = ~0u, texture = ~0u;
     };
+    // One mesh draw of the recorded 3D pass, with everything it sets.
+    struct MeshDraw {
+        MeshProgram* program = nullptr;
+        GLuint vertexArray = 0;
+        GLsizei indexCount = 0;
+        GLuint texture = 0, sampler = 0;
+        bool blend = false, cull = false, ghost = false;
+        float alphaFactor = 1;
+        std::array<float, 4> diffuse{};
+        std::array<float, 3> emissive{};
+        uint32_t world = 0;                 // its placement: 16 floats from ScenePass::matrices
+        uint32_t bones = 0, boneCount = 0;  // skinned: its bone matrices in ScenePass::bones
+        GLsizei instances = 0;              // drawn as this many instances; 0: drawn once
+        size_t instanceOffset = 0;          // bytes into instanceBuffer_ of the first's matrix
+    };
+    // The particles of one emitter: vertices [first, first + count) of particleBuffer_.
+    struct ParticleDraw {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
+    // The last recorded 3D pass, replayed whenever the screen is built until the next record.
+    struct ScenePass {
+        bool drawn = false;  // false: the view is blank (black, as the screen is cleared to)
+        Rect rect;           // the camera's view rectangle
+        Mat4 viewProjection;
+        FrameLights lights;
+        std::vector<MeshDraw> draws;  // opaque and cut-out ones first, writing depth
+        size_t firstTranslucent = 0;  // the draws from here on leave depth alone
+        std::vector<float> matrices, bones, instanceMatrices;
+        std::vector<ParticleDraw> particles;
+        // The drawn objects' models, so that their GPU copies outlive the core's until the
+        // record is replaced (a pass with nothing to draw keeps the last one).
+        std::vector<std::shared_ptr<Model>> models;
+    };
 
-    void MakeTarget(Target& target, bool withDepth);
+    void MakeTarget(Target& target);
     void DeleteTarget(Target& target);
     static MeshUniforms Locate(const GlProgram& program);
     void CollectLights(const State& state);
     // The program of the variant, built on first use; null when the driver rejects it.
     MeshProgram* MeshProgramOf(const MeshVariant& variant);
-    // Switches to the variant's program, bringing its view and lights up to this pass; false
-    // when it cannot be built.
-    bool UseMesh(const MeshVariant& variant);
+    // Switches to the program, bringing its view and lights up to this replay.
+    bool UseProgram(MeshProgram* program);
     // Fills opaque_ and translucent_ with the objects to draw, unsorted, leaving out those
     // outside the view or hidden behind a flat opaque object.
-    void CollectItems(const State& state);
+    void CollectItems(const State& state, const Mat4& viewProjection);
     // Appends the placed box corners of the object's meshes to corners_; false (and none) when
     // a skinned mesh makes its extent unknown. Leaves the object's pose in pose_.
     bool PlaceCorners(const Object& object, const GpuModel& gpu);
@@ -136,30 +174,44 @@ class Renderer {
     static bool HasLiveParticles(const State& state);
     // The AlphaUse flags of the pictures and materials that the object is drawn with.
     uint8_t AlphaUseOfObject(const State& state, const Object& object);
-    void SetBlending(bool blend);
-    void ApplyObjectState(const Object& object);
-    // The material's colours and the object's alpha factor into the program in use.
-    void ApplyMaterial(const Object& object, const std::array<float, 4>& diffuse,
-                       const std::array<float, 3>& emissive);
-    void BindTexture(GLuint texture);
     // What decides an object's looks apart from its placement, or 0 when it cannot be drawn as
     // an instance (skinned meshes take their own bone poses).
     uint64_t LookOf(const State& state, const Object& object, bool cutOut, bool blend);
-    // Draws the items in their order; items of equal looks are drawn as instances with the
-    // first of them: anywhere in the list when `anyOrder`, else only when they follow it.
-    void DrawItems(const State& state, std::vector<DrawItem>& items, bool anyOrder);
-    void GroupItems(std::vector<DrawItem>& items, bool anyOrder);
-    void UploadInstanceMatrices(const State& state);
-    void DrawInstanced(const State& state, const Group& group);
     GLuint TextureOf(const State& state, const Object& object, const GpuModel& gpu,
                      const Mesh& mesh);
     // The object's model and picture on the GPU (uploaded when new or changed); the picture
     // that replaces its materials' goes to `objectTexture`, 0 when none.
     const GpuModel& UploadObject(const State& state, const Object& object, GLuint& objectTexture);
-    void DrawObject(const State& state, const Object& object);
-    void DrawMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu, const Mat4& world,
-                  GLuint texture);
-    void DrawParticles(const State& state);
+
+    // Recording: a blank view, then the items in their order; items of equal looks are drawn
+    // as instances with the first of them: anywhere in the list when `anyOrder`, else only
+    // when they follow it.
+    void ClearScene();
+    void RecordItems(const State& state, std::vector<DrawItem>& items, bool anyOrder);
+    void GroupItems(std::vector<DrawItem>& items, bool anyOrder);
+    void RecordObject(const State& state, const Object& object, const DrawItem& item);
+    void RecordInstanced(const State& state, const Group& group, const DrawItem& item);
+    void RecordMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu, const Mat4& world,
+                    GLuint texture, const DrawItem& item);
+    // A new draw of the mesh with the object's looks; null when it has nothing to draw or its
+    // program cannot be built.
+    MeshDraw* NewDraw(const Object& object, const Mesh& mesh, const GpuMesh& gpu, GLuint texture,
+                      const DrawItem& item, bool skinned, bool instanced);
+    void RecordParticles(const State& state);
+    static void FillStream(GLuint buffer, size_t& capacity, const std::vector<float>& data);
+    void UploadSceneBuffers();
+
+    // Replaying into the bound framebuffer, whose depth is already cleared when
+    // `depthCleared`.
+    void Replay3D(bool depthCleared);
+    void ReplayDraw(const MeshDraw& draw);
+    void ReplayParticles();
+    void SetBlending(bool blend);
+    void ApplyDrawState(const MeshDraw& draw);
+    // The material's colours and the alpha factor into the program in use.
+    void ApplyMaterial(const MeshDraw& draw);
+    void BindTexture(GLuint texture);
+
     // Builds the screen into `framebuffer` (the screen picture or the window's, both of the
     // picture's size).
     void ComposeInto(GLuint framebuffer, const State& state, bool withSprites);
@@ -180,11 +232,11 @@ class Renderer {
     void DrawSprites(const State& state);
 
     int width_ = 0, height_ = 0;
-    Target scene_, screen_;
-    Rect sceneRect_;
-    bool sceneBlank_ = true;  // the 3D picture is all black (as the screen is cleared to)
-    bool clearOwed_ = false;  // a skipped pass would have cleared its colour
-    GLuint composed_ = 0;     // the framebuffer that holds the screen last built
+    Target screen_;
+    bool windowHasDepth_ = false;
+    ScenePass scene_;
+    uint64_t replays_ = 0;
+    GLuint composed_ = 0;  // the framebuffer that holds the screen last built
     int quadBlend_ = -1;
     GlProgram particleProgram_;
     // By ALPHA (see kQuadFragment): untextured, then by QuadAlpha.
@@ -192,9 +244,6 @@ class Renderer {
     int quadProgram_ = -1;                                    // in use
     std::vector<std::unique_ptr<MeshProgram>> meshPrograms_;  // by MeshKey
     MeshProgram* mesh_ = nullptr;                             // the one in use
-    bool cutOutItem_ = false;                                 // the item drawn is cut out
-    uint64_t pass_ = 0;
-    FrameLights lights_;
     ParticleUniforms particle_{};
     GLuint quadArray_ = 0, quadBuffer_ = 0;
     GLuint particleArray_ = 0, particleBuffer_ = 0;
@@ -203,17 +252,14 @@ class Renderer {
     GLuint pixelSampler_ = 0;           // 2D: pixel for pixel
     ModelCache models_;
     ImageCache images_;
-    Mat4 viewProjection_;
     // Reused every frame.
     std::vector<Mat4> pose_;
-    std::vector<float> bones_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
     std::vector<Vec3> corners_;
     std::vector<PlacedOccluder> occluders_;
     std::vector<Group> groups_;
     std::vector<int> members_;
-    std::vector<float> matrices_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     MeshState last_;

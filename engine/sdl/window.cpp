@@ -19,9 +19,14 @@ Window::Window() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    // The 3D view is drawn straight into the window, so it asks for a depth buffer; without one
+    // on offer the renderer draws through a picture of its own.
+    for (const int depthBits : {24, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                   height_, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        if (window_ != nullptr) break;
+    }
     if (window_ == nullptr) return;
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) return;

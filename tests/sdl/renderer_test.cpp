@@ -373,6 +373,30 @@ TEST_F(RendererTest, CameraViewBoundsOnlyTheThreeDPass) {
     EXPECT_TRUE(Near(At(screen, 750, 550), kGreen)) << "2D still covers the whole screen";
 }
 
+// The 3D view is drawn when the screen is built, from what the last pass saw: later changes to
+// the objects wait for the next pass, and a pass with nothing to draw leaves the view as it was
+// (without the backdrop) even when the objects it showed are gone.
+TEST_F(RendererTest, TheViewShowsWhatTheLastPassSawUntilAnotherDraws) {
+    DisableBackdrop();
+    Tile(1, 0, 0, 0, 1000, kRed);
+    PositionCamera(0, 0, -100);
+    PointCamera(0, 0, 0);
+    RenderFrame();
+    ColorObject(1, MakeRgb(0, 255, 0));
+    EXPECT_TRUE(Near(At(Grab(), 400, 300), kRed)) << "the change waits for the next pass";
+    RenderFrame();
+    EXPECT_TRUE(Near(At(Grab(), 400, 300), kGreen));
+
+    DeleteObject(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        RenderFrame();
+        EXPECT_TRUE(Near(At(Grab(), 400, 300), kGreen)) << "kept after frame " << frame;
+    }
+    Tile(2, 0, 0, 0, 100, kBlue);
+    RenderFrame();
+    EXPECT_TRUE(Near(At(Grab(), 400, 300), kBlue));
+}
+
 TEST_F(RendererTest, TwoDOperationsDrawInOrderOverTheThreeDView) {
     Tile(1, 0, 0, 0, 1000, kRed);
     PositionCamera(0, 0, -100);

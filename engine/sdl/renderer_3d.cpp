@@ -1,0 +1,712 @@
+// The 3D pass. Render3D records what the view through camera 0 draws: which objects, in which
+// order, by which program, with which picture, material and placement, after bringing their
+// models and pictures onto the GPU. Composing the screen replays the record straight into the
+// framebuffer being built, under the 2D operations. So a frame is one batch of rasterizer work
+// (llvmpipe wakes its threads once) and no off-screen view is copied onto the screen, which
+// without a GPU costs as much as drawing a full-screen picture.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/matrix.h"
+#include "core/pose.h"
+#include "renderer.h"
+#include "shaders.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxBones = 48;
+constexpr int kMaxLights = 4;
+// The side of a particle's square in world units.
+constexpr float kParticleSize = 3.0f;
+
+Mat4 Transposed(const Mat4& a) {
+    Mat4 r;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            r.m[col * 4 + row] = a.m[row * 4 + col];
+    return r;
+}
+
+// The camera looks along its own +z, turned X then Y then Z and then moved to its position; the
+// view matrix undoes that.
+Mat4 ViewMatrix(const Camera& camera) {
+    const Mat4 turn = RotationXYZ(camera.angle);
+    const Vec3 back{-camera.position.x, -camera.position.y, -camera.position.z};
+    return Multiply(Translation(back), Transposed(turn));
+}
+
+// Left-handed perspective (x right, y up, z into the screen) into OpenGL's clip space.
+Mat4 Projection(const Camera& camera, float aspect) {
+    const float nearRange = camera.nearRange > 0 ? camera.nearRange : 1.0f;
+    const float farRange = camera.farRange > nearRange ? camera.farRange : nearRange + 1.0f;
+    const float fov = camera.fov > 1 && camera.fov < 179 ? camera.fov : 61.9f;
+    const float yScale = 1.0f / std::tan(fov * kDegToRad / 2);
+    Mat4 p;
+    p.m = {yScale / aspect,
+           0,
+           0,
+           0,
+           0,
+           yScale,
+           0,
+           0,
+           0,
+           0,
+           (farRange + nearRange) / (farRange - nearRange),
+           1,
+           0,
+           0,
+           -2 * farRange * nearRange / (farRange - nearRange),
+           0};
+    return p;
+}
+
+std::array<float, 3> Unit(const std::array<uint8_t, 3>& c) {
+    return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
+}
+
+std::array<float, 4> DiffuseOf(const Object& object, const Mesh& mesh) {
+    std::array<float, 4> diffuse = mesh.material.diffuse;
+    if (object.colored) {
+        const auto color = Unit(object.color);
+        std::copy(color.begin(), color.end(), diffuse.begin());
+    }
+    return diffuse;
+}
+
+// The object's own emissive colour once set, else its material's.
+std::array<float, 3> EmissiveOf(const Object& object, const Mesh& mesh) {
+    const bool own = object.emissive[0] != 0 || object.emissive[1] != 0 || object.emissive[2] != 0;
+    return own ? Unit(object.emissive) : mesh.material.emissive;
+}
+
+// Translucent objects are drawn after everything solid, far to near and without writing depth,
+// so that what lies inside or behind them shows through. A picture whose alpha is only the colour
+// key's cut-out is not translucent: it writes depth like opaque geometry.
+bool IsTranslucent(const Object& object, uint8_t alphaUse) {
+    return object.ghost || object.alphaFactor < 100 ||
+           (object.transparency == 1 && (alphaUse & kAlphaPartial) != 0);
+}
+
+// Mesh variants by number (Renderer::kMeshVariants): five flags, then for lit ones the light
+// count (3 bits) and which lights are point lights (4 bits).
+size_t MeshKey(bool skinned, bool instanced, bool lit, bool textured, bool cutOut, int lights,
+               int pointMask) {
+    size_t key = (skinned ? 1u : 0u) | (instanced ? 2u : 0u) | (textured ? 4u : 0u) |
+                 (textured && cutOut ? 8u : 0u);
+    if (lit) key |= 16u | static_cast<size_t>(lights) << 5 | static_cast<size_t>(pointMask) << 8;
+    return key;
+}
+
+}  // namespace
+
+Renderer::MeshUniforms Renderer::Locate(const GlProgram& m) {
+    return MeshUniforms{
+        m.Location("uWorld"),      m.Location("uViewProjection"), m.Location("uBones"),
+        m.Location("uTexture"),    m.Location("uDiffuse"),        m.Location("uEmissive"),
+        m.Location("uAmbient"),    m.Location("uLightPosition"),  m.Location("uLightColor"),
+        m.Location("uLightRange"), m.Location("uAlphaFactor")};
+}
+
+Renderer::MeshProgram* Renderer::MeshProgramOf(const MeshVariant& v) {
+    const size_t key = MeshKey(v.skinned, v.instanced, v.lit, v.textured, v.cutOut,
+                               scene_.lights.count, scene_.lights.pointMask);
+    std::unique_ptr<MeshProgram>& slot = meshPrograms_[key];
+    if (slot) return slot->at.viewProjection >= 0 ? slot.get() : nullptr;
+    slot = std::make_unique<MeshProgram>();
+    char defines[256];
+    std::snprintf(defines, sizeof defines,
+                  "#define SKINNED %d\n#define INSTANCED %d\n#define LIT %d\n"
+                  "#define LIGHT_COUNT %d\n#define POINT_LIGHTS %d\n#define TEXTURED %d\n"
+                  "#define CUT_OUT %d\n",
+                  v.skinned ? 1 : 0, v.instanced ? 1 : 0, v.lit ? 1 : 0,
+                  v.lit ? scene_.lights.count : 0, v.lit ? scene_.lights.pointMask : 0,
+                  v.textured ? 1 : 0, (key & 8u) != 0 ? 1 : 0);
+    // A program the driver rejects keeps its slot, marked by its missing view uniform.
+    if (slot->program.Build(shaders::kMeshVertex, shaders::kMeshFragment, defines))
+        slot->at = Locate(slot->program);
+    else
+        slot->at.viewProjection = -1;
+    return slot->at.viewProjection >= 0 ? slot.get() : nullptr;
+}
+
+bool Renderer::UseProgram(MeshProgram* program) {
+    if (program != mesh_) {
+        mesh_ = program;
+        program->program.Use();
+    }
+    if (program->replay == replays_) return true;
+    program->replay = replays_;
+    const MeshUniforms& at = program->at;
+    const FrameLights& lights = scene_.lights;
+    glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, scene_.viewProjection.m.data());
+    glUniform1i(at.texture, 0);
+    glUniform3fv(at.ambient, 1, lights.ambient.data());
+    glUniform4fv(at.lightPosition, kMaxLights, lights.positions.data());
+    glUniform3fv(at.lightColor, kMaxLights, lights.colors.data());
+    glUniform1fv(at.lightRange, kMaxLights, lights.ranges.data());
+    return true;
+}
+
+uint8_t Renderer::AlphaUseOfObject(const State& state, const Object& object) {
+    uint8_t use = 0;
+    const bool ownTexture =
+        object.textureImage != 0 && images_.Get(state, object.textureImage) != 0;
+    if (ownTexture) use = images_.AlphaOf(object.textureImage);
+    const GpuModel& gpu = models_.Get(object.model);
+    for (const Mesh& mesh : object.model->meshes) {
+        if (mesh.material.diffuse[3] < 1) use |= kAlphaPartial;
+        const int texture = mesh.material.texture;
+        if (!ownTexture && texture >= 0 && static_cast<size_t>(texture) < gpu.texturesAlpha.size())
+            use |= gpu.texturesAlpha[texture];
+    }
+    return use;
+}
+
+void Renderer::SetBlending(bool blend) {
+    if (const int on = blend ? 1 : 0; on != last_.blend) {
+        last_.blend = on;
+        if (on != 0)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+    }
+}
+
+void Renderer::CollectLights(const State& state) {
+    const float level = std::clamp(state.ambientLevel, 0, 100) / 100.0f;
+    const auto ambient = Unit(state.ambientColor);
+    FrameLights& frame = scene_.lights;
+    frame = FrameLights{};
+    frame.ambient = {ambient[0] * level, ambient[1] * level, ambient[2] * level};
+    float* positions = frame.positions.data();
+    float* colors = frame.colors.data();
+    float* ranges = frame.ranges.data();
+    int count = 0;
+    const auto& lights = state.lights.All();
+    for (size_t id = 0; id < lights.size() && count < kMaxLights; ++id) {
+        const Light& light = lights[id];
+        if (!light.exists) continue;
+        if (light.point) {
+            positions[count * 4 + 0] = light.position.x;
+            positions[count * 4 + 1] = light.position.y;
+            positions[count * 4 + 2] = light.position.z;
+            positions[count * 4 + 3] = 1;
+            frame.pointMask |= 1 << count;
+        } else {
+            // A directional light shines down (+z) and a little across the maze.
+            const float length = std::sqrt(0.3f * 0.3f + 0.4f * 0.4f + 1.0f);
+            positions[count * 4 + 0] = 0.3f / length;
+            positions[count * 4 + 1] = 0.4f / length;
+            positions[count * 4 + 2] = 1.0f / length;
+        }
+        const auto color = Unit(light.color);
+        std::copy(color.begin(), color.end(), colors + count * 3);
+        ranges[count] = light.range > 0 ? light.range : 1000.0f;
+        ++count;
+    }
+    frame.count = count;
+}
+
+bool Renderer::HasLiveParticles(const State& state) {
+    for (const Emitter& emitter : state.emitters.All())
+        if (emitter.exists)
+            for (const Emitter::Particle& p : emitter.particles)
+                if (p.alive) return true;
+    return false;
+}
+
+void Renderer::CollectItems(const State& state, const Mat4& viewProjection) {
+    const Camera& camera = state.camera;
+    // Opaque and cut-out objects from near to far (by their far side, so that the sky sphere
+    // around everything comes last and most of it fails the depth test before shading), writing
+    // depth; then the translucent ones from far to near over them, testing depth only.
+    opaque_.clear();
+    translucent_.clear();
+    corners_.clear();
+    occluders_.clear();
+    const auto& objects = state.objects.All();
+    for (size_t id = 0; id < objects.size(); ++id) {
+        const Object& object = objects[id];
+        if (!object.exists || !object.visible || object.model == nullptr ||
+            object.model->meshes.empty())
+            continue;
+        const GpuModel& gpu = models_.Get(object.model);
+        const auto firstCorner = static_cast<uint32_t>(corners_.size());
+        const bool bounded = PlaceCorners(object, gpu);
+        const auto cornerCount = static_cast<uint32_t>(corners_.size() - firstCorner);
+        if (bounded && OutsideView(&corners_[firstCorner], cornerCount, viewProjection)) {
+            corners_.resize(firstCorner);
+            continue;
+        }
+        const float dx = object.position.x - camera.position.x;
+        const float dy = object.position.y - camera.position.y;
+        const float dz = object.position.z - camera.position.z;
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const uint8_t alphaUse = AlphaUseOfObject(state, object);
+        if (IsTranslucent(object, alphaUse)) {
+            translucent_.push_back(DrawItem{distance, static_cast<int>(id), true, true,
+                                            LookOf(state, object, true, true), false, firstCorner,
+                                            cornerCount});
+            continue;
+        }
+        const float scale = std::max({std::abs(object.scale.x), std::abs(object.scale.y),
+                                      std::abs(object.scale.z)}) /
+                            100.0f;
+        const float radius = gpu.radius * scale;
+        const bool cutOut = (alphaUse & kAlphaKeyed) != 0;
+        const bool blend = cutOut && object.transparency == 1;
+        opaque_.push_back(DrawItem{distance + radius, static_cast<int>(id), cutOut, blend,
+                                   LookOf(state, object, cutOut, blend), false, firstCorner,
+                                   cornerCount});
+        if (!cutOut && bounded && gpu.flat) {
+            // The pose of its one mesh is still in pose_ from PlaceCorners.
+            const Mesh& mesh = object.model->meshes[0];
+            const Mat4 world = ObjectWorld(object);
+            const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
+                                    ? Multiply(pose_[mesh.node], world)
+                                    : world;
+            if (auto occluder = Occluder::Make(*gpu.flat, mesh, placed, object.cull, camera))
+                occluders_.push_back(
+                    PlacedOccluder{*occluder, distance + radius, static_cast<int>(id)});
+        }
+    }
+    LeaveOutHidden();
+}
+
+bool Renderer::PlaceCorners(const Object& object, const GpuModel& gpu) {
+    const Model& model = *object.model;
+    for (const GpuMesh& mesh : gpu.meshes)
+        if (mesh.skinned && !model.bones.empty()) return false;
+    EvaluatePose(model, object.frame, pose_);
+    const Mat4 world = ObjectWorld(object);
+    for (size_t i = 0; i < model.meshes.size() && i < gpu.boxes.size(); ++i) {
+        if (gpu.meshes[i].indexCount == 0) continue;
+        const int node = model.meshes[i].node;
+        const Mat4 placed =
+            static_cast<size_t>(node) < pose_.size() ? Multiply(pose_[node], world) : world;
+        AppendCorners(gpu.boxes[i], placed, corners_);
+    }
+    return true;
+}
+
+void Renderer::LeaveOutHidden() {
+    if (occluders_.empty()) return;
+    const auto hidden = [this](const DrawItem& item, bool translucent) {
+        if (item.cornerCount == 0) return false;
+        for (const PlacedOccluder& o : occluders_) {
+            if (o.id == item.id) continue;
+            // Something opaque drawn before the occluder in its plane loses to it there (the
+            // depth test passes equal depths), so it is hidden too; what is drawn after it, or
+            // translucent, shows in its plane.
+            const bool onPlaneHides = !translucent && !item.cutOut && item.key < o.key;
+            if (o.occluder.Hides(&corners_[item.firstCorner], item.cornerCount, onPlaneHides))
+                return true;
+        }
+        return false;
+    };
+    std::erase_if(opaque_, [&](const DrawItem& item) { return hidden(item, false); });
+    std::erase_if(translucent_, [&](const DrawItem& item) { return hidden(item, true); });
+}
+
+void Renderer::Render3D(const State& state) {
+    models_.ReleaseUnused();
+    const Camera& camera = state.camera;
+    const Rect rect{std::clamp(camera.viewX1, 0, width_), std::clamp(camera.viewY1, 0, height_),
+                    std::clamp(camera.viewX2, 0, width_), std::clamp(camera.viewY2, 0, height_)};
+    if (rect.Empty()) return ClearScene();
+    const Mat4 viewProjection =
+        Multiply(ViewMatrix(camera),
+                 Projection(camera, static_cast<float>(rect.x2 - rect.x1) / (rect.y2 - rect.y1)));
+    CollectItems(state, viewProjection);
+    if (opaque_.empty() && translucent_.empty() && !HasLiveParticles(state)) {
+        // Nothing to draw. With the backdrop the view is cleared to black; without it the view
+        // keeps what it showed, so the last record stays.
+        if (state.display.backdrop) ClearScene();
+        return;
+    }
+    ClearScene();
+    scene_.drawn = true;
+    scene_.rect = rect;
+    scene_.viewProjection = viewProjection;
+    CollectLights(state);
+    // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
+    // keep id order; std::sort with the id as tie-break needs no buffer, unlike std::stable_sort.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.cutOut != b.cutOut) return b.cutOut;
+        return a.key != b.key ? a.key < b.key : a.id < b.id;
+    });
+    std::sort(translucent_.begin(), translucent_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.key != b.key ? a.key > b.key : a.id < b.id;
+    });
+    // Depth decides what shows among opaque objects, so alike ones anywhere draw together;
+    // translucent ones keep their order.
+    RecordItems(state, opaque_, true);
+    scene_.firstTranslucent = scene_.draws.size();
+    RecordItems(state, translucent_, false);
+    RecordParticles(state);
+    UploadSceneBuffers();
+}
+
+void Renderer::ClearScene() {
+    scene_.drawn = false;
+    scene_.draws.clear();
+    scene_.matrices.clear();
+    scene_.bones.clear();
+    scene_.instanceMatrices.clear();
+    scene_.particles.clear();
+    scene_.models.clear();
+    particleVertices_.clear();
+}
+
+void Renderer::RecordItems(const State& state, std::vector<DrawItem>& items, bool anyOrder) {
+    const auto& objects = state.objects.All();
+    GroupItems(items, anyOrder);
+    for (const Group& group : groups_) {
+        const DrawItem& item = items[group.item];
+        if (group.count < 2)
+            RecordObject(state, objects[item.id], item);
+        else
+            RecordInstanced(state, group, item);
+    }
+}
+
+const GpuModel& Renderer::UploadObject(const State& state, const Object& object,
+                                       GLuint& objectTexture) {
+    const GpuModel& gpu = models_.Get(object.model);
+    objectTexture = object.textureImage != 0 ? images_.Get(state, object.textureImage) : 0;
+    // The record keeps the model, so that its GPU copy outlives the core's until the record is
+    // replaced.
+    scene_.models.push_back(object.model);
+    return gpu;
+}
+
+void Renderer::RecordObject(const State& state, const Object& object, const DrawItem& item) {
+    const Model& model = *object.model;
+    if (model.meshes.empty()) return;
+    GLuint objectTexture = 0;
+    const GpuModel& gpu = UploadObject(state, object, objectTexture);
+    EvaluatePose(model, object.frame, pose_);
+    const Mat4 world = ObjectWorld(object);
+    for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
+        const Mesh& mesh = model.meshes[i];
+        const GLuint texture =
+            objectTexture != 0 ? objectTexture : TextureOf(state, object, gpu, mesh);
+        RecordMesh(object, mesh, gpu.meshes[i], world, texture, item);
+    }
+}
+
+Renderer::MeshDraw* Renderer::NewDraw(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                                      GLuint texture, const DrawItem& item, bool skinned,
+                                      bool instanced) {
+    if (gpu.indexCount == 0) return nullptr;
+    MeshProgram* program =
+        MeshProgramOf(MeshVariant{skinned, instanced, object.lit, texture != 0, item.cutOut});
+    if (program == nullptr) return nullptr;
+    MeshDraw& draw = scene_.draws.emplace_back();
+    draw.program = program;
+    draw.vertexArray = gpu.vertexArray;
+    draw.indexCount = gpu.indexCount;
+    draw.texture = texture;
+    const int wrap = object.textureMode >= 0 && object.textureMode <= 2 ? object.textureMode : 0;
+    draw.sampler = samplers_[wrap * 2 + (object.textureMipMode != 0 ? 1 : 0)];
+    draw.blend = item.blend;
+    draw.cull = object.cull;
+    draw.ghost = object.ghost;
+    draw.alphaFactor = std::clamp(object.alphaFactor, 0.0f, 100.0f) / 100.0f;
+    draw.diffuse = DiffuseOf(object, mesh);
+    draw.emissive = EmissiveOf(object, mesh);
+    return &draw;
+}
+
+void Renderer::RecordMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                          const Mat4& world, GLuint texture, const DrawItem& item) {
+    const Model& model = *object.model;
+    const bool skinned = gpu.skinned && !model.bones.empty();
+    MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, skinned, false);
+    if (draw == nullptr) return;
+    draw->world = static_cast<uint32_t>(scene_.matrices.size());
+    if (skinned) {
+        // Skinned vertices are placed by their bones' poses, then by the object.
+        const size_t count = std::min<size_t>(model.bones.size(), kMaxBones);
+        draw->bones = static_cast<uint32_t>(scene_.bones.size());
+        draw->boneCount = static_cast<uint32_t>(count);
+        for (size_t b = 0; b < count; ++b) {
+            const Bone& bone = model.bones[b];
+            const Mat4& node =
+                static_cast<size_t>(bone.node) < pose_.size() ? pose_[bone.node] : Mat4{};
+            const Mat4 skin = Multiply(bone.offset, node);
+            scene_.bones.insert(scene_.bones.end(), skin.m.begin(), skin.m.end());
+        }
+        scene_.matrices.insert(scene_.matrices.end(), world.m.begin(), world.m.end());
+    } else {
+        const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
+                                ? Multiply(pose_[mesh.node], world)
+                                : world;
+        scene_.matrices.insert(scene_.matrices.end(), placed.m.begin(), placed.m.end());
+    }
+}
+
+void Renderer::RecordInstanced(const State& state, const Group& group, const DrawItem& item) {
+    const auto& objects = state.objects.All();
+    const Object& object = objects[members_[group.first]];
+    const Model& model = *object.model;
+    GLuint objectTexture = 0;
+    const GpuModel& gpu = UploadObject(state, object, objectTexture);
+    for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
+        const GLuint texture =
+            objectTexture != 0 ? objectTexture : TextureOf(state, object, gpu, model.meshes[i]);
+        MeshDraw* draw =
+            NewDraw(object, model.meshes[i], gpu.meshes[i], texture, item, false, true);
+        if (draw == nullptr) continue;
+        draw->instances = static_cast<GLsizei>(group.count);
+        draw->instanceOffset = scene_.instanceMatrices.size() * sizeof(float);
+        for (size_t m = 0; m < group.count; ++m) {
+            const Object& member = objects[members_[group.first + m]];
+            EvaluatePose(*member.model, member.frame, pose_);
+            const int node = member.model->meshes[i].node;
+            const Mat4 world = ObjectWorld(member);
+            const Mat4 placed =
+                static_cast<size_t>(node) < pose_.size() ? Multiply(pose_[node], world) : world;
+            scene_.instanceMatrices.insert(scene_.instanceMatrices.end(), placed.m.begin(),
+                                           placed.m.end());
+        }
+    }
+}
+
+GLuint Renderer::TextureOf(const State& state, const Object& object, const GpuModel& gpu,
+                           const Mesh& mesh) {
+    if (object.textureImage != 0)
+        if (const GLuint texture = images_.Get(state, object.textureImage); texture != 0)
+            return texture;
+    const int texture = mesh.material.texture;
+    return texture >= 0 && static_cast<size_t>(texture) < gpu.textures.size()
+               ? gpu.textures[texture]
+               : 0;
+}
+
+uint64_t Renderer::LookOf(const State& state, const Object& object, bool cutOut, bool blend) {
+    const GpuModel& gpu = models_.Get(object.model);
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](const void* data, size_t bytes) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < bytes; ++i)
+            hash = (hash ^ p[i]) * 1099511628211ull;
+    };
+    for (size_t i = 0; i < object.model->meshes.size() && i < gpu.meshes.size(); ++i) {
+        if (gpu.meshes[i].skinned) return 0;
+        const Mesh& mesh = object.model->meshes[i];
+        const GLuint texture = TextureOf(state, object, gpu, mesh);
+        const auto diffuse = DiffuseOf(object, mesh);
+        const auto emissive = EmissiveOf(object, mesh);
+        mix(&gpu.meshes[i].vertexArray, sizeof(GLuint));
+        mix(&texture, sizeof texture);
+        mix(diffuse.data(), sizeof diffuse);
+        mix(emissive.data(), sizeof emissive);
+    }
+    const int looks[] = {object.cull ? 1 : 0, object.lit ? 1 : 0,    object.ghost ? 1 : 0,
+                         object.textureMode,  object.textureMipMode, cutOut ? 1 : 0,
+                         blend ? 1 : 0};
+    mix(looks, sizeof looks);
+    mix(&object.alphaFactor, sizeof object.alphaFactor);
+    return hash == 0 ? 1 : hash;
+}
+
+void Renderer::GroupItems(std::vector<DrawItem>& items, bool anyOrder) {
+    groups_.clear();
+    members_.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].grouped) continue;
+        Group group{i, members_.size(), 1, 0};
+        members_.push_back(items[i].id);
+        for (size_t j = i + 1; j < items.size() && items[i].look != 0; ++j) {
+            if (items[j].grouped) continue;
+            if (items[j].look == items[i].look) {
+                items[j].grouped = true;
+                members_.push_back(items[j].id);
+                ++group.count;
+            } else if (!anyOrder) {
+                break;
+            }
+        }
+        groups_.push_back(group);
+    }
+}
+
+void Renderer::RecordParticles(const State& state) {
+    const Mat4 turn = RotationXYZ(state.camera.angle);
+    const Vec3 right{turn.m[0], turn.m[1], turn.m[2]};
+    const Vec3 up{turn.m[4], turn.m[5], turn.m[6]};
+    const float half = kParticleSize / 2;
+    // Room for every pool at once, so a growing fountain does not reallocate.
+    size_t pools = 0;
+    for (const Emitter& emitter : state.emitters.All())
+        if (emitter.exists) pools += emitter.particles.size();
+    particleVertices_.reserve(pools * 6 * 5);
+    for (const Emitter& emitter : state.emitters.All()) {
+        if (!emitter.exists) continue;
+        const auto first = static_cast<GLint>(particleVertices_.size() / 5);
+        for (const Emitter::Particle& p : emitter.particles) {
+            if (!p.alive) continue;
+            const auto corner = [&](float sx, float sy, float u, float v) {
+                const Vec3& c = p.position;
+                particleVertices_.insert(particleVertices_.end(),
+                                         {c.x + (right.x * sx + up.x * sy) * half,
+                                          c.y + (right.y * sx + up.y * sy) * half,
+                                          c.z + (right.z * sx + up.z * sy) * half, u, v});
+            };
+            corner(-1, 1, 0, 0);
+            corner(1, 1, 1, 0);
+            corner(1, -1, 1, 1);
+            corner(-1, 1, 0, 0);
+            corner(1, -1, 1, 1);
+            corner(-1, -1, 0, 1);
+        }
+        const auto count = static_cast<GLsizei>(particleVertices_.size() / 5) - first;
+        if (count > 0)
+            scene_.particles.push_back(
+                ParticleDraw{images_.Get(state, emitter.image), first, count});
+    }
+}
+
+// Fills a stream buffer afresh with `data`: a new store each time, so that the draws of an
+// earlier record still reading the old one need not finish first.
+void Renderer::FillStream(GLuint buffer, size_t& capacity, const std::vector<float>& data) {
+    if (data.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const size_t bytes = data.size() * sizeof(float);
+    capacity = std::max(capacity, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
+void Renderer::UploadSceneBuffers() {
+    FillStream(instanceBuffer_, instanceCapacity_, scene_.instanceMatrices);
+    FillStream(particleBuffer_, particleCapacity_, particleVertices_);
+}
+
+void Renderer::Replay3D(bool depthCleared) {
+    const Rect& r = scene_.rect;
+    const int width = r.x2 - r.x1, height = r.y2 - r.y1;
+    glViewport(r.x1, height_ - r.y2, width, height);
+    glDepthMask(GL_TRUE);
+    if (!depthCleared) {
+        // A clear of the whole picture is a fast one; a scissored clear is drawn pixel by pixel.
+        if (width < width_ || height < height_) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(r.x1, height_ - r.y2, width, height);
+        }
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    ++replays_;
+    mesh_ = nullptr;  // the 2D pass used a program of its own
+    last_ = MeshState{};
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (size_t i = 0; i < scene_.draws.size(); ++i) {
+        if (i == scene_.firstTranslucent) glDepthMask(GL_FALSE);
+        ReplayDraw(scene_.draws[i]);
+    }
+    ReplayParticles();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+}
+
+void Renderer::ApplyDrawState(const MeshDraw& draw) {
+    SetBlending(draw.blend);
+    if (const int cull = draw.cull ? 1 : 0; cull != last_.cull) {
+        last_.cull = cull;
+        if (cull != 0)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
+    if (const int ghost = draw.ghost ? 1 : 0; ghost != last_.ghost) {
+        last_.ghost = ghost;
+        glBlendFunc(GL_SRC_ALPHA, ghost != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (draw.sampler != last_.sampler) {
+        last_.sampler = draw.sampler;
+        glBindSampler(0, draw.sampler);
+    }
+}
+
+void Renderer::ApplyMaterial(const MeshDraw& draw) {
+    MeshProgram& program = *mesh_;
+    if (draw.alphaFactor != program.alphaFactor) {
+        program.alphaFactor = draw.alphaFactor;
+        glUniform1f(program.at.alphaFactor, draw.alphaFactor);
+    }
+    if (draw.diffuse != program.diffuse) {
+        program.diffuse = draw.diffuse;
+        glUniform4fv(program.at.diffuse, 1, draw.diffuse.data());
+    }
+    if (draw.emissive != program.emissive) {
+        program.emissive = draw.emissive;
+        glUniform3fv(program.at.emissive, 1, draw.emissive.data());
+    }
+}
+
+void Renderer::BindTexture(GLuint texture) {
+    if (texture != last_.texture) {
+        last_.texture = texture;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+}
+
+void Renderer::ReplayDraw(const MeshDraw& draw) {
+    ApplyDrawState(draw);
+    UseProgram(draw.program);
+    ApplyMaterial(draw);
+    BindTexture(draw.texture);
+    glBindVertexArray(draw.vertexArray);
+    if (draw.instances > 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint column = 0; column < 4; ++column) {
+            const GLuint location = 5 + column;
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(
+                location, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                reinterpret_cast<const void*>(draw.instanceOffset + column * 4 * sizeof(float)));
+            glVertexAttribDivisor(location, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT, nullptr,
+                                draw.instances);
+        return;
+    }
+    if (draw.boneCount > 0)
+        glUniformMatrix4fv(mesh_->at.bones, static_cast<GLsizei>(draw.boneCount), GL_FALSE,
+                           &scene_.bones[draw.bones]);
+    glUniformMatrix4fv(mesh_->at.world, 1, GL_FALSE, &scene_.matrices[draw.world]);
+    glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void Renderer::ReplayParticles() {
+    if (scene_.particles.empty()) return;
+    // Glowing particles add their light and leave the depth buffer alone.
+    particleProgram_.Use();
+    mesh_ = nullptr;
+    glUniformMatrix4fv(particle_.viewProjection, 1, GL_FALSE, scene_.viewProjection.m.data());
+    glUniform1i(particle_.texture, 0);
+    glBindVertexArray(particleArray_);
+    glBindSampler(0, samplers_[4]);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    SetBlending(true);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glActiveTexture(GL_TEXTURE0);
+    for (const ParticleDraw& draw : scene_.particles) {
+        glUniform1i(particle_.textured, draw.texture != 0 ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, draw.texture);
+        glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+    }
+}
+
+}  // namespace engine
