@@ -262,6 +262,7 @@ void ModelCache::Release(GpuModel& gpu) {
     gpu.textures.clear();
     gpu.texturesAlpha.clear();
     gpu.boxes.clear();
+    gpu.runs.clear();
 }
 
 const GpuModel& ModelCache::Get(const std::shared_ptr<Model>& model) {
@@ -276,6 +277,8 @@ const GpuModel& ModelCache::Get(const std::shared_ptr<Model>& model) {
     for (const Mesh& mesh : model->meshes) {
         gpu.meshes.push_back(ShareMesh(mesh));
         gpu.boxes.push_back(BoxOf(mesh));
+        // Runs of 8 triangles: four squares of one ring of the sky, four of a row of the floor.
+        gpu.runs.push_back(TriangleRunsOf(mesh, 8, 256));
         for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) {
             const float* p = &mesh.positions[i];
             gpu.radius = std::max(gpu.radius, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));

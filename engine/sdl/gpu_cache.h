@@ -25,12 +25,13 @@ struct GpuMesh {
 struct GpuModel {
     std::shared_ptr<const Model> model;  // kept so that the address stays this model's
     uint32_t version = 0;
-    std::vector<GpuMesh> meshes;         // one per Model::meshes entry
-    std::vector<GLuint> textures;        // one per Model::textures entry
-    std::vector<uint8_t> texturesAlpha;  // the AlphaUse flags of each texture
-    float radius = 0;                    // the farthest vertex from the model's origin
-    std::vector<LocalBox> boxes;         // one per Model::meshes entry
-    std::optional<FlatRectangle> flat;   // of its one mesh, when it is a flat rectangle
+    std::vector<GpuMesh> meshes;                 // one per Model::meshes entry
+    std::vector<GLuint> textures;                // one per Model::textures entry
+    std::vector<uint8_t> texturesAlpha;          // the AlphaUse flags of each texture
+    float radius = 0;                            // the farthest vertex from the model's origin
+    std::vector<LocalBox> boxes;                 // one per Model::meshes entry
+    std::vector<std::vector<TriangleRun>> runs;  // per mesh: none unless drawn in parts
+    std::optional<FlatRectangle> flat;           // of its one mesh, when it is a flat rectangle
 };
 
 class ModelCache {

@@ -125,6 +125,7 @@ class Renderer {
         MeshProgram* program = nullptr;
         GLuint vertexArray = 0;
         GLsizei indexCount = 0;
+        uint32_t firstIndex = 0;
         GLuint texture = 0, sampler = 0;
         bool blend = false, cull = false, ghost = false;
         float alphaFactor = 1;
@@ -171,6 +172,9 @@ class Renderer {
     // a skinned mesh makes its extent unknown. Leaves the object's pose in pose_.
     bool PlaceCorners(const Object& object, const GpuModel& gpu);
     void LeaveOutHidden();
+    // Whether the points are all behind a flat opaque object other than the item's own.
+    bool HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item,
+                              bool translucent) const;
     static bool HasLiveParticles(const State& state);
     // The AlphaUse flags of the pictures and materials that the object is drawn with.
     uint8_t AlphaUseOfObject(const State& state, const Object& object);
@@ -191,8 +195,13 @@ class Renderer {
     void GroupItems(std::vector<DrawItem>& items, bool anyOrder);
     void RecordObject(const State& state, const Object& object, const DrawItem& item);
     void RecordInstanced(const State& state, const Group& group, const DrawItem& item);
-    void RecordMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu, const Mat4& world,
-                    GLuint texture, const DrawItem& item);
+    void RecordMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                    const std::vector<TriangleRun>& runs, const Mat4& world, GLuint texture,
+                    const DrawItem& item);
+    // Draws of the runs that can be seen, neighbours merged, all placed by matrix `world`.
+    void RecordVisibleRuns(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                           const std::vector<TriangleRun>& runs, const Mat4& placed, uint32_t world,
+                           GLuint texture, const DrawItem& item);
     // A new draw of the mesh with the object's looks; null when it has nothing to draw or its
     // program cannot be built.
     MeshDraw* NewDraw(const Object& object, const Mesh& mesh, const GpuMesh& gpu, GLuint texture,
@@ -257,6 +266,7 @@ class Renderer {
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
     std::vector<Vec3> corners_;
+    std::vector<Vec3> runCorners_;
     std::vector<PlacedOccluder> occluders_;
     std::vector<Group> groups_;
     std::vector<int> members_;

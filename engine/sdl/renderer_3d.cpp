@@ -292,20 +292,24 @@ bool Renderer::PlaceCorners(const Object& object, const GpuModel& gpu) {
     return true;
 }
 
+bool Renderer::HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item,
+                                    bool translucent) const {
+    for (const PlacedOccluder& o : occluders_) {
+        if (o.id == item.id) continue;
+        // Something opaque drawn before the occluder in its plane loses to it there (the depth
+        // test passes equal depths), so it is hidden too; what is drawn after it, or
+        // translucent, shows in its plane.
+        const bool onPlaneHides = !translucent && !item.cutOut && item.key < o.key;
+        if (o.occluder.Hides(points, count, onPlaneHides)) return true;
+    }
+    return false;
+}
+
 void Renderer::LeaveOutHidden() {
     if (occluders_.empty()) return;
     const auto hidden = [this](const DrawItem& item, bool translucent) {
-        if (item.cornerCount == 0) return false;
-        for (const PlacedOccluder& o : occluders_) {
-            if (o.id == item.id) continue;
-            // Something opaque drawn before the occluder in its plane loses to it there (the
-            // depth test passes equal depths), so it is hidden too; what is drawn after it, or
-            // translucent, shows in its plane.
-            const bool onPlaneHides = !translucent && !item.cutOut && item.key < o.key;
-            if (o.occluder.Hides(&corners_[item.firstCorner], item.cornerCount, onPlaneHides))
-                return true;
-        }
-        return false;
+        return item.cornerCount != 0 && HiddenBehindOccluder(&corners_[item.firstCorner],
+                                                             item.cornerCount, item, translucent);
     };
     std::erase_if(opaque_, [&](const DrawItem& item) { return hidden(item, false); });
     std::erase_if(translucent_, [&](const DrawItem& item) { return hidden(item, true); });
@@ -394,7 +398,7 @@ void Renderer::RecordObject(const State& state, const Object& object, const Draw
         const Mesh& mesh = model.meshes[i];
         const GLuint texture =
             objectTexture != 0 ? objectTexture : TextureOf(state, object, gpu, mesh);
-        RecordMesh(object, mesh, gpu.meshes[i], world, texture, item);
+        RecordMesh(object, mesh, gpu.meshes[i], gpu.runs[i], world, texture, item);
     }
 }
 
@@ -422,15 +426,17 @@ Renderer::MeshDraw* Renderer::NewDraw(const Object& object, const Mesh& mesh, co
 }
 
 void Renderer::RecordMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
-                          const Mat4& world, GLuint texture, const DrawItem& item) {
+                          const std::vector<TriangleRun>& runs, const Mat4& world, GLuint texture,
+                          const DrawItem& item) {
     const Model& model = *object.model;
     const bool skinned = gpu.skinned && !model.bones.empty();
-    MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, skinned, false);
-    if (draw == nullptr) return;
-    draw->world = static_cast<uint32_t>(scene_.matrices.size());
+    const auto placement = static_cast<uint32_t>(scene_.matrices.size());
     if (skinned) {
+        MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, true, false);
+        if (draw == nullptr) return;
         // Skinned vertices are placed by their bones' poses, then by the object.
         const size_t count = std::min<size_t>(model.bones.size(), kMaxBones);
+        draw->world = placement;
         draw->bones = static_cast<uint32_t>(scene_.bones.size());
         draw->boneCount = static_cast<uint32_t>(count);
         for (size_t b = 0; b < count; ++b) {
@@ -441,11 +447,42 @@ void Renderer::RecordMesh(const Object& object, const Mesh& mesh, const GpuMesh&
             scene_.bones.insert(scene_.bones.end(), skin.m.begin(), skin.m.end());
         }
         scene_.matrices.insert(scene_.matrices.end(), world.m.begin(), world.m.end());
+        return;
+    }
+    const Mat4 placed =
+        static_cast<size_t>(mesh.node) < pose_.size() ? Multiply(pose_[mesh.node], world) : world;
+    if (!runs.empty()) {
+        RecordVisibleRuns(object, mesh, gpu, runs, placed, placement, texture, item);
+    } else if (MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, false, false)) {
+        draw->world = placement;
     } else {
-        const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
-                                ? Multiply(pose_[mesh.node], world)
-                                : world;
-        scene_.matrices.insert(scene_.matrices.end(), placed.m.begin(), placed.m.end());
+        return;
+    }
+    scene_.matrices.insert(scene_.matrices.end(), placed.m.begin(), placed.m.end());
+}
+
+void Renderer::RecordVisibleRuns(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                                 const std::vector<TriangleRun>& runs, const Mat4& placed,
+                                 uint32_t world, GLuint texture, const DrawItem& item) {
+    MeshDraw* open = nullptr;  // the draw the next run joins when it follows on
+    for (const TriangleRun& run : runs) {
+        runCorners_.clear();
+        AppendCorners(run.box, placed, runCorners_);
+        if (OutsideView(runCorners_.data(), runCorners_.size(), scene_.viewProjection) ||
+            HiddenBehindOccluder(runCorners_.data(), runCorners_.size(), item, item.cutOut)) {
+            open = nullptr;
+            continue;
+        }
+        if (open != nullptr &&
+            open->firstIndex + static_cast<uint32_t>(open->indexCount) == run.firstIndex) {
+            open->indexCount += static_cast<GLsizei>(run.indexCount);
+            continue;
+        }
+        open = NewDraw(object, mesh, gpu, texture, item, false, false);
+        if (open == nullptr) return;
+        open->world = world;
+        open->firstIndex = run.firstIndex;
+        open->indexCount = static_cast<GLsizei>(run.indexCount);
     }
 }
 
@@ -685,7 +722,8 @@ void Renderer::ReplayDraw(const MeshDraw& draw) {
         glUniformMatrix4fv(mesh_->at.bones, static_cast<GLsizei>(draw.boneCount), GL_FALSE,
                            &scene_.bones[draw.bones]);
     glUniformMatrix4fv(mesh_->at.world, 1, GL_FALSE, &scene_.matrices[draw.world]);
-    glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(draw.firstIndex * sizeof(uint32_t)));
 }
 
 void Renderer::ReplayParticles() {

@@ -49,6 +49,33 @@ LocalBox BoxOf(const Mesh& mesh) {
     return box;
 }
 
+std::vector<TriangleRun> TriangleRunsOf(const Mesh& mesh, size_t trianglesPerRun,
+                                        size_t minTriangles) {
+    std::vector<TriangleRun> runs;
+    const size_t vertices = mesh.positions.size() / 3;
+    const size_t triangles = mesh.indices.size() / 3;
+    if (triangles < minTriangles || trianglesPerRun == 0) return runs;
+    for (size_t first = 0; first < triangles * 3; first += trianglesPerRun * 3) {
+        TriangleRun run;
+        run.firstIndex = static_cast<uint32_t>(first);
+        run.indexCount =
+            static_cast<uint32_t>(std::min(trianglesPerRun * 3, triangles * 3 - first));
+        bool begun = false;
+        for (size_t i = first; i < first + run.indexCount; ++i) {
+            const uint32_t v = mesh.indices[i];
+            if (v >= vertices) return {};  // a broken mesh is drawn whole
+            for (int k = 0; k < 3; ++k) {
+                const float c = mesh.positions[v * 3 + k];
+                run.box.low[k] = begun ? std::min(run.box.low[k], c) : c;
+                run.box.high[k] = begun ? std::max(run.box.high[k], c) : c;
+            }
+            begun = true;
+        }
+        runs.push_back(run);
+    }
+    return runs;
+}
+
 std::optional<FlatRectangle> FlatRectangleOf(const Mesh& mesh) {
     const size_t vertices = mesh.positions.size() / 3;
     if (vertices < 3 || mesh.indices.size() < 3 || mesh.indices.size() % 3 != 0) return {};

@@ -17,6 +17,17 @@ struct LocalBox {
 };
 LocalBox BoxOf(const Mesh& mesh);
 
+// A run of a mesh's triangles, in index order, and its extent: a large mesh such as the sky
+// around the maze is drawn only in the runs that can be seen.
+struct TriangleRun {
+    uint32_t firstIndex = 0, indexCount = 0;
+    LocalBox box;
+};
+// The mesh's triangles in runs of `trianglesPerRun`; none for a mesh of fewer than
+// `minTriangles` triangles, which is drawn whole.
+std::vector<TriangleRun> TriangleRunsOf(const Mesh& mesh, size_t trianglesPerRun,
+                                        size_t minTriangles);
+
 // A mesh all of whose triangles lie in one plane across a whole rectangle of it, facing one way:
 // the rectangle's corner and edges in the mesh's space.
 struct FlatRectangle {

@@ -255,6 +255,34 @@ TEST_F(RendererTest, SkySphereShowsThePicturesTopOverhead) {
     EXPECT_TRUE(Near(At(screen, 400, 500), kBlue)) << "below the horizon";
 }
 
+// A large mesh is drawn only in the runs of triangles that can be seen: around the camera, with a
+// floor hiding part of it, every pixel must still show the sphere or the floor, whichever way
+// the camera looks.
+TEST_F(RendererTest, ASphereAroundTheCameraCoversTheViewWhereverItLooks) {
+    MakeObjectSphere(1, 700);
+    SetObjectCull(1, 0);
+    ColorObject(1, MakeRgb(255, 0, 0));
+    SetObjectLight(1, 0);
+    Tile(2, 0, 0, 20, 400, kGreen);  // 20 below the camera
+    SetCameraRange(1, 1000);
+    PositionCamera(0, 0, 0);
+    const struct {
+        float x, y, z;
+        const char* way;
+    } looks[] = {{0, 100, 0, "along the horizon"}, {0, -100, 30, "down, behind"},
+                 {100, 0, -40, "up, to the side"}, {0, 5, 100, "straight down"},
+                 {0, 5, -100, "straight up"},      {-70, 70, 60, "down, across"}};
+    for (const auto& look : looks) {
+        PointCamera(look.x, look.y, look.z);
+        const engine::Pixels screen = RenderAndGrab();
+        int uncovered = 0;
+        for (int y = 0; y < 600; y += 4)
+            for (int x = 0; x < 800; x += 4)
+                if (!Near(At(screen, x, y), kRed) && !Near(At(screen, x, y), kGreen)) ++uncovered;
+        EXPECT_EQ(uncovered, 0) << look.way;
+    }
+}
+
 // A box whose node moves from x = -100 at frame 0 to x = 100 at frame 10, either as the mesh's
 // own node or through a bone.
 std::shared_ptr<engine::Model> SlidingBox(bool skinned) {
