@@ -1,5 +1,7 @@
 // Frames of the real backend at 800x600 under Mesa's llvmpipe on a private Xvfb, each reported
-// against the game's 14 ms frame interval and against the floor, in the same run:
+// against the game's 14 ms frame interval and against the floor, in the same run, with the CPU
+// time a frame takes on the main thread (main_cpu_ms) and on llvmpipe's rasterizer threads
+// (helper_cpu_ms), which a busy machine shakes less than the wall clock:
 // - the floor: one full-screen textured quad straight into the window and the present, the
 //   least a frame can cost on this renderer;
 // - a loading-screen frame: the loading picture, its indicator and Sync, without a 3D view;
