@@ -269,7 +269,6 @@ const GpuModel& ModelCache::Get(const std::shared_ptr<Model>& model) {
     GpuModel& gpu = models_[model.get()];
     if (gpu.model != nullptr && gpu.version == model->version) return gpu;
     Release(gpu);
-    ++uploads_;
     gpu.model = model;
     gpu.version = model->version;
     gpu.radius = 0;
@@ -320,7 +319,6 @@ GLuint ImageCache::Get(const State& state, int id) {
                          entry.data == image->pixels.rgba.data() &&
                          entry.width == image->pixels.width && entry.height == image->pixels.height;
     if (!current) {
-        ++uploads_;
         entry.texture = UploadTexture(entry.texture, image->pixels);
         entry.alpha = AlphaUseOf(image->pixels);
         entry.tiled = TilePicture(image->pixels, entry.alpha, entry.tiles);

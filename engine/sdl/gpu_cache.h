@@ -41,8 +41,6 @@ class ModelCache {
     const GpuModel& Get(const std::shared_ptr<Model>& model);
     // Releases the copies of models that nothing in the core holds any more.
     void ReleaseUnused();
-    // Counts uploads, which change the bound texture.
-    uint64_t Uploads() const { return uploads_; }
 
   private:
     // Models loaded from the same file are separate copies in the core (every wall block is);
@@ -56,7 +54,6 @@ class ModelCache {
     GLuint ShareTexture(const Pixels& pixels);
     void Release(GpuModel& gpu);
 
-    uint64_t uploads_ = 0;
     std::unordered_map<const Model*, GpuModel> models_;
     std::unordered_map<uint64_t, Shared<GpuMesh>> meshes_;
     std::unordered_map<uint64_t, Shared<GLuint>> textures_;
@@ -78,8 +75,6 @@ class ImageCache {
     ~ImageCache();
     // The texture of image `id`, 0 when it does not exist.
     GLuint Get(const State& state, int id);
-    // Counts uploads, which change the bound texture.
-    uint64_t Uploads() const { return uploads_; }
     // The AlphaUse flags of image `id` as last returned by Get.
     uint8_t AlphaOf(int id) const {
         return id >= 0 && static_cast<size_t>(id) < entries_.size() ? entries_[id].alpha : 0;
@@ -92,7 +87,6 @@ class ImageCache {
     }
 
   private:
-    uint64_t uploads_ = 0;
     struct Entry {
         uint8_t alpha = 0;
         bool tiled = false;

@@ -112,7 +112,6 @@ class Renderer {
     struct Group {
         size_t item;
         size_t first, count;
-        size_t matrices;  // where its instance matrices start, mesh by mesh
     };
     // What the mesh program and the pipeline were last set to in this replay, so that a run of
     // similar objects changes only their placement (llvmpipe validates state at every change).
@@ -164,7 +163,7 @@ class Renderer {
     // The program of the variant, built on first use; null when the driver rejects it.
     MeshProgram* MeshProgramOf(const MeshVariant& variant);
     // Switches to the program, bringing its view and lights up to this replay.
-    bool UseProgram(MeshProgram* program);
+    void UseProgram(MeshProgram* program);
     // Fills opaque_ and translucent_ with the objects to draw, unsorted, leaving out those
     // outside the view or hidden behind a flat opaque object.
     void CollectItems(const State& state, const Mat4& viewProjection);
@@ -183,9 +182,9 @@ class Renderer {
     uint64_t LookOf(const State& state, const Object& object, bool cutOut, bool blend);
     GLuint TextureOf(const State& state, const Object& object, const GpuModel& gpu,
                      const Mesh& mesh);
-    // The object's model and picture on the GPU (uploaded when new or changed); the picture
-    // that replaces its materials' goes to `objectTexture`, 0 when none.
-    const GpuModel& UploadObject(const State& state, const Object& object, GLuint& objectTexture);
+    // The object's model on the GPU (uploaded when new or changed), kept by the record so that
+    // its GPU copy outlives the core's until the record is replaced.
+    const GpuModel& RecordModel(const Object& object);
 
     // Recording: a blank view, then the items in their order; items of equal looks are drawn
     // as instances with the first of them: anywhere in the list when `anyOrder`, else only

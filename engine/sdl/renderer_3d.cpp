@@ -132,12 +132,12 @@ Renderer::MeshProgram* Renderer::MeshProgramOf(const MeshVariant& v) {
     return slot->at.viewProjection >= 0 ? slot.get() : nullptr;
 }
 
-bool Renderer::UseProgram(MeshProgram* program) {
+void Renderer::UseProgram(MeshProgram* program) {
     if (program != mesh_) {
         mesh_ = program;
         program->program.Use();
     }
-    if (program->replay == replays_) return true;
+    if (program->replay == replays_) return;
     program->replay = replays_;
     const MeshUniforms& at = program->at;
     const FrameLights& lights = scene_.lights;
@@ -147,7 +147,6 @@ bool Renderer::UseProgram(MeshProgram* program) {
     glUniform4fv(at.lightPosition, kMaxLights, lights.positions.data());
     glUniform3fv(at.lightColor, kMaxLights, lights.colors.data());
     glUniform1fv(at.lightRange, kMaxLights, lights.ranges.data());
-    return true;
 }
 
 uint8_t Renderer::AlphaUseOfObject(const State& state, const Object& object) {
@@ -377,28 +376,21 @@ void Renderer::RecordItems(const State& state, std::vector<DrawItem>& items, boo
     }
 }
 
-const GpuModel& Renderer::UploadObject(const State& state, const Object& object,
-                                       GLuint& objectTexture) {
-    const GpuModel& gpu = models_.Get(object.model);
-    objectTexture = object.textureImage != 0 ? images_.Get(state, object.textureImage) : 0;
-    // The record keeps the model, so that its GPU copy outlives the core's until the record is
-    // replaced.
+const GpuModel& Renderer::RecordModel(const Object& object) {
     scene_.models.push_back(object.model);
-    return gpu;
+    return models_.Get(object.model);
 }
 
 void Renderer::RecordObject(const State& state, const Object& object, const DrawItem& item) {
     const Model& model = *object.model;
     if (model.meshes.empty()) return;
-    GLuint objectTexture = 0;
-    const GpuModel& gpu = UploadObject(state, object, objectTexture);
+    const GpuModel& gpu = RecordModel(object);
     EvaluatePose(model, object.frame, pose_);
     const Mat4 world = ObjectWorld(object);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
         const Mesh& mesh = model.meshes[i];
-        const GLuint texture =
-            objectTexture != 0 ? objectTexture : TextureOf(state, object, gpu, mesh);
-        RecordMesh(object, mesh, gpu.meshes[i], gpu.runs[i], world, texture, item);
+        RecordMesh(object, mesh, gpu.meshes[i], gpu.runs[i], world,
+                   TextureOf(state, object, gpu, mesh), item);
     }
 }
 
@@ -490,11 +482,9 @@ void Renderer::RecordInstanced(const State& state, const Group& group, const Dra
     const auto& objects = state.objects.All();
     const Object& object = objects[members_[group.first]];
     const Model& model = *object.model;
-    GLuint objectTexture = 0;
-    const GpuModel& gpu = UploadObject(state, object, objectTexture);
+    const GpuModel& gpu = RecordModel(object);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
-        const GLuint texture =
-            objectTexture != 0 ? objectTexture : TextureOf(state, object, gpu, model.meshes[i]);
+        const GLuint texture = TextureOf(state, object, gpu, model.meshes[i]);
         MeshDraw* draw =
             NewDraw(object, model.meshes[i], gpu.meshes[i], texture, item, false, true);
         if (draw == nullptr) continue;
@@ -556,7 +546,7 @@ void Renderer::GroupItems(std::vector<DrawItem>& items, bool anyOrder) {
     members_.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].grouped) continue;
-        Group group{i, members_.size(), 1, 0};
+        Group group{i, members_.size(), 1};
         members_.push_back(items[i].id);
         for (size_t j = i + 1; j < items.size() && items[i].look != 0; ++j) {
             if (items[j].grouped) continue;
