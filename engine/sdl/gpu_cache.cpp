@@ -128,6 +128,23 @@ uint8_t AlphaUseOf(const Pixels& pixels) {
     return use;
 }
 
+PixelRect SeeThroughPartOf(const Pixels& pixels) {
+    if (pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4)
+        return PixelRect{0, 0, pixels.width, pixels.height};
+    PixelRect part{pixels.width, pixels.height, 0, 0};
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint8_t* row = &pixels.rgba[static_cast<size_t>(y) * pixels.width * 4];
+        for (int x = 0; x < pixels.width; ++x)
+            if (row[x * 4 + 3] != 255) {
+                part.x1 = std::min(part.x1, x);
+                part.x2 = std::max(part.x2, x + 1);
+                part.y1 = std::min(part.y1, y);
+                part.y2 = y + 1;
+            }
+    }
+    return part.Empty() ? PixelRect{} : part;
+}
+
 namespace {
 
 constexpr int kTileSide = 32;
@@ -321,6 +338,7 @@ GLuint ImageCache::Get(const State& state, int id) {
     if (!current) {
         entry.texture = UploadTexture(entry.texture, image->pixels);
         entry.alpha = AlphaUseOf(image->pixels);
+        entry.seeThrough = entry.alpha != 0 ? SeeThroughPartOf(image->pixels) : PixelRect{};
         entry.tiled = TilePicture(image->pixels, entry.alpha, entry.tiles);
         entry.version = image->version;
         entry.data = image->pixels.rgba.data();

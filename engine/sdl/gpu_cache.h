@@ -61,6 +61,12 @@ class ModelCache {
     std::unordered_map<GLuint, uint64_t> meshKeys_;  // by vertex array
 };
 
+// A rectangle of pixels, origin top left, x2 and y2 exclusive.
+struct PixelRect {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool Empty() const { return x2 <= x1 || y2 <= y1; }
+};
+
 // A large picture with cut-out texels (a frame around the screen) is drawn in pieces, so that
 // the texels it leaves out cost nothing: runs of 32x32 tiles along each row of tiles that share
 // their alpha use, without the tiles that have no visible texel.
@@ -79,6 +85,12 @@ class ImageCache {
     uint8_t AlphaOf(int id) const {
         return id >= 0 && static_cast<size_t>(id) < entries_.size() ? entries_[id].alpha : 0;
     }
+    // The smallest rectangle of image `id` (as last returned by Get) that holds all its texels
+    // that are not fully opaque; empty for an opaque picture.
+    PixelRect SeeThroughOf(int id) const {
+        return id >= 0 && static_cast<size_t>(id) < entries_.size() ? entries_[id].seeThrough
+                                                                    : PixelRect{};
+    }
     // The pieces of image `id` as last returned by Get, null when it is drawn whole.
     const PictureTiles* TilesOf(int id) const {
         return id >= 0 && static_cast<size_t>(id) < entries_.size() && entries_[id].tiled
@@ -89,6 +101,7 @@ class ImageCache {
   private:
     struct Entry {
         uint8_t alpha = 0;
+        PixelRect seeThrough;
         bool tiled = false;
         PictureTiles tiles;
         GLuint texture = 0;
@@ -103,6 +116,8 @@ class ImageCache {
 // colour key leaves) are cut out; texels between transparent and opaque need blending.
 enum AlphaUse : uint8_t { kAlphaKeyed = 1, kAlphaPartial = 2 };
 uint8_t AlphaUseOf(const Pixels& pixels);
+// The smallest rectangle holding every texel that is not fully opaque.
+PixelRect SeeThroughPartOf(const Pixels& pixels);
 // Uploads RGBA pixels into `texture` (made when 0) with mipmaps; returns the texture.
 GLuint UploadTexture(GLuint texture, const Pixels& pixels);
 

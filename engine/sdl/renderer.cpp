@@ -205,6 +205,39 @@ bool Renderer::FirstOpCoversScreen(const State& state) {
            AlphaOfPicture(op.image, op.transparent, 1) == QuadAlpha::kIgnored;
 }
 
+namespace {
+
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return outer.x1 <= inner.x1 && outer.y1 <= inner.y1 && outer.x2 >= inner.x2 &&
+           outer.y2 >= inner.y2;
+}
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    return PixelRect{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2),
+                     std::min(a.y2, b.y2)};
+}
+
+}  // namespace
+
+Renderer::Rect Renderer::ViewLeftShowing(const State& state) {
+    // A frame pasted over the whole view (the stage's HUD covers its top fifth) leaves only its
+    // see-through part of the view to draw; the rest would be painted over texel for texel.
+    Rect shown = scene_.rect;
+    for (const DrawOp& op : state.drawOps) {
+        if (op.kind != DrawOp::Kind::kPaste) continue;
+        const Image* image = state.images.Find(op.image);
+        if (image == nullptr || images_.Get(state, op.image) == 0) continue;
+        const Rect extent{op.x1, op.y1, op.x1 + image->pixels.width, op.y1 + image->pixels.height};
+        if (!Contains(extent, shown)) continue;
+        if (AlphaOfPicture(op.image, op.transparent, 1) == QuadAlpha::kIgnored) return Rect{};
+        const Rect open = images_.SeeThroughOf(op.image);
+        shown = Intersection(
+            shown, Rect{op.x1 + open.x1, op.y1 + open.y1, op.x1 + open.x2, op.y1 + open.y2});
+        if (shown.Empty()) return Rect{};
+    }
+    return shown;
+}
+
 void Renderer::ComposeInto(GLuint framebuffer, const State& state, bool withSprites) {
     composed_ = framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -222,7 +255,9 @@ void Renderer::ComposeInto(GLuint framebuffer, const State& state, bool withSpri
         glClearDepth(1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | (wholeView ? GL_DEPTH_BUFFER_BIT : 0));
-        if (scene_.drawn) Replay3D(wholeView);
+        if (scene_.drawn)
+            if (const Rect shown = ViewLeftShowing(state); !shown.Empty())
+                Replay3D(wholeView, shown);
     }
     for (const QuadProgram& quad : quadPrograms_) {
         quad.program.Use();

@@ -47,10 +47,7 @@ class Renderer {
     struct Target {
         GLuint framebuffer = 0, color = 0, depth = 0;
     };
-    struct Rect {
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        bool Empty() const { return x2 <= x1 || y2 <= y1; }
-    };
+    using Rect = PixelRect;
     // Mesh programs by variant number (see MeshKey).
     static constexpr size_t kMeshVariants = size_t{1} << 12;
     struct MeshUniforms {
@@ -210,8 +207,8 @@ class Renderer {
     void UploadSceneBuffers();
 
     // Replaying into the bound framebuffer, whose depth is already cleared when
-    // `depthCleared`.
-    void Replay3D(bool depthCleared);
+    // `depthCleared`; only the part `shown` of the view is drawn.
+    void Replay3D(bool depthCleared, const Rect& shown);
     void ReplayDraw(const MeshDraw& draw);
     void ReplayParticles();
     void SetBlending(bool blend);
@@ -226,6 +223,9 @@ class Renderer {
     // Whether the first 2D operation paints every pixel of the screen opaquely, so that neither
     // the clear nor the 3D view under it can show.
     bool FirstOpCoversScreen(const State& state);
+    // The part of the 3D view that no 2D operation paints over opaquely (a rectangle, so only
+    // pictures pasted over all of it are taken into account); empty when none of it shows.
+    Rect ViewLeftShowing(const State& state);
     // Draws the composed screen into the window's drawable, scaled and letterboxed.
     void Show(int drawableWidth, int drawableHeight);
     QuadAlpha AlphaOfPicture(int image, bool transparent, float opacity) const;

@@ -614,19 +614,18 @@ void Renderer::UploadSceneBuffers() {
     FillStream(particleBuffer_, particleCapacity_, particleVertices_);
 }
 
-void Renderer::Replay3D(bool depthCleared) {
+void Renderer::Replay3D(bool depthCleared, const Rect& shown) {
     const Rect& r = scene_.rect;
-    const int width = r.x2 - r.x1, height = r.y2 - r.y1;
-    glViewport(r.x1, height_ - r.y2, width, height);
+    glViewport(r.x1, height_ - r.y2, r.x2 - r.x1, r.y2 - r.y1);
     glDepthMask(GL_TRUE);
-    if (!depthCleared) {
-        // A clear of the whole picture is a fast one; a scissored clear is drawn pixel by pixel.
-        if (width < width_ || height < height_) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(r.x1, height_ - r.y2, width, height);
-        }
-        glClear(GL_DEPTH_BUFFER_BIT);
+    // Pixels outside the part shown cost nothing: llvmpipe leaves out the tiles and triangles
+    // the scissor excludes. A clear of the whole picture is a fast one, a scissored clear is
+    // drawn pixel by pixel, so the depth is cleared with the colour when the view is whole.
+    if (shown.x1 > 0 || shown.y1 > 0 || shown.x2 < width_ || shown.y2 < height_) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(shown.x1, height_ - shown.y2, shown.x2 - shown.x1, shown.y2 - shown.y1);
     }
+    if (!depthCleared) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     ++replays_;
     mesh_ = nullptr;  // the 2D pass used a program of its own

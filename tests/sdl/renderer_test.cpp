@@ -451,6 +451,43 @@ TEST_F(RendererTest, TwoDOperationsDrawInOrderOverTheThreeDView) {
     EXPECT_TRUE(Near(At(screen, 400, 300), kYellow));
 }
 
+// Only the part of the 3D view that a frame pasted over it leaves see-through is drawn; every
+// pixel of that part must still show the view (or blend with it), in a whole view and in one
+// that is part of the screen, and nothing of the view shows under the frame's opaque texels.
+TEST_F(RendererTest, TheViewShowsThroughTheSeeThroughPartOfAFrameOverIt) {
+    struct Case {
+        int viewX1, viewY1, viewX2, viewY2;  // the camera's view; the frame covers just that
+        int holeX1, holeY1, holeX2, holeY2;  // in the frame, cut out
+    };
+    for (const Case& c :
+         {Case{0, 0, 800, 600, 101, 57, 350, 420}, Case{120, 90, 520, 390, 13, 29, 371, 280}}) {
+        Tile(1, 0, 0, 0, 5000, kRed);
+        PositionCamera(0, 0, -100);
+        PointCamera(0, 0, 0);
+        SetCameraView(c.viewX1, c.viewY1, c.viewX2, c.viewY2);
+        // Opaque blue, with the hole cut out and one half-transparent texel at its lower right.
+        const auto texel = [&c](int x, int y) -> std::array<uint8_t, 4> {
+            if (x == c.holeX2 - 1 && y == c.holeY2 - 1) return {0, 0, 255, 128};
+            const bool hole = x >= c.holeX1 && x < c.holeX2 - 1 && y >= c.holeY1 && y < c.holeY2;
+            return {0, 0, 255, static_cast<uint8_t>(hole ? 0 : 255)};
+        };
+        MakeImage(2, c.viewX2 - c.viewX1, c.viewY2 - c.viewY1, texel);
+        RenderFrame();
+        PasteImage(2, c.viewX1, c.viewY1, 1);
+        const engine::Pixels screen = Grab();
+        int wrong = 0;
+        for (int y = c.viewY1; y < c.viewY2; ++y)
+            for (int x = c.viewX1; x < c.viewX2; ++x) {
+                const auto t = texel(x - c.viewX1, y - c.viewY1);
+                const Rgb expected = t[3] == 0 ? kRed : t[3] == 255 ? kBlue : Rgb{127, 0, 128};
+                if (!Near(At(screen, x, y), expected, 3)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "view " << c.viewX1 << "," << c.viewY1;
+        DeleteImage(2);
+        DeleteObject(1);
+    }
+}
+
 // A large picture with cut-out texels is drawn in pieces; every texel must land where it did
 // when the picture was drawn whole, with the seams between pieces neither doubled nor lost.
 TEST_F(RendererTest, ALargeCutOutPictureShowsEveryTexelInPlace) {
