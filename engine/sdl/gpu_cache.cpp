@@ -211,6 +211,33 @@ bool TilePicture(const Pixels& pixels, uint8_t alpha, PictureTiles& tiles) {
 
 }  // namespace
 
+namespace {
+
+// The next smaller mipmap level of `level` (at least one texel each way), each texel the mean of
+// the two by two it covers; an odd last column or row is left out, as the level sizes round down.
+Pixels HalvedLevel(const Pixels& level) {
+    Pixels half;
+    half.width = std::max(1, level.width / 2);
+    half.height = std::max(1, level.height / 2);
+    half.rgba.resize(static_cast<size_t>(half.width) * half.height * 4);
+    const auto at = [&level](int x, int y) {
+        return &level.rgba[(static_cast<size_t>(std::min(y, level.height - 1)) * level.width +
+                            std::min(x, level.width - 1)) *
+                           4];
+    };
+    uint8_t* out = half.rgba.data();
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x, out += 4) {
+            const uint8_t *a = at(2 * x, 2 * y), *b = at(2 * x + 1, 2 * y);
+            const uint8_t *c = at(2 * x, 2 * y + 1), *d = at(2 * x + 1, 2 * y + 1);
+            for (int k = 0; k < 4; ++k)
+                out[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    return half;
+}
+
+}  // namespace
+
 GLuint UploadTexture(GLuint texture, const Pixels& pixels) {
     if (texture == 0) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -219,12 +246,21 @@ GLuint UploadTexture(GLuint texture, const Pixels& pixels) {
         pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
         const uint8_t none[4] = {0, 0, 0, 0};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, none);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pixels.rgba.data());
+        return texture;
     }
-    glGenerateMipmap(GL_TEXTURE_2D);
-    return texture;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.rgba.data());
+    // The smaller levels are made here, not by glGenerateMipmap: llvmpipe renders those into the
+    // texture, and a frame that draws with such textures is handed to its rasterizer threads
+    // and waited for halfway (one hand-over more in every stage frame).
+    if (pixels.width == 1 && pixels.height == 1) return texture;
+    Pixels level = HalvedLevel(pixels);
+    for (GLint index = 1;; ++index) {
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+        if (level.width == 1 && level.height == 1) return texture;
+        level = HalvedLevel(level);
+    }
 }
 
 ModelCache::~ModelCache() {

@@ -30,6 +30,15 @@ class RendererTest : public SdlTest {
         ColorObject(id, MakeRgb(color[0], color[1], color[2]));
         SetObjectLight(id, 0);
     }
+    // An unlit plane showing image `image`, centred on the origin and facing the camera at
+    // (0, 0, -distance).
+    static void PictureFacingCamera(int id, int image, float distance) {
+        MakeObjectPlane(id, 100, 100);
+        TextureObject(id, image);
+        SetObjectLight(id, 0);
+        PositionCamera(0, 0, -distance);
+        PointCamera(0, 0, 0);
+    }
     static engine::Pixels RenderAndGrab() {
         RenderFrame();
         return Grab();
@@ -61,14 +70,27 @@ TEST_F(RendererTest, TextureTopRowLiesTowardsPlusY) {
         return y < 32 ? std::array<uint8_t, 4>{255, 0, 0, 255}
                       : std::array<uint8_t, 4>{0, 0, 255, 255};
     });
-    MakeObjectPlane(1, 100, 100);
-    TextureObject(1, 1);
-    SetObjectLight(1, 0);
-    PositionCamera(0, 0, -100);
-    PointCamera(0, 0, 0);
+    PictureFacingCamera(1, 1, 100);
     const engine::Pixels screen = RenderAndGrab();
     EXPECT_TRUE(Near(At(screen, 400, 260), kRed));
     EXPECT_TRUE(Near(At(screen, 400, 340), kBlue));
+}
+
+// Seen from far away, a picture of fine stripes shows their mean colour: its smaller mipmap
+// levels exist and hold the picture, for odd sizes too (a level missing or of the wrong size
+// leaves the texture incomplete, and it samples as black).
+TEST_F(RendererTest, AFarPictureShowsTheMeanOfItsTexels) {
+    for (const auto& [width, height] : {std::pair{64, 64}, std::pair{129, 67}}) {
+        MakeImage(1, width, height, [](int x, int) {
+            return x % 2 == 0 ? std::array<uint8_t, 4>{255, 0, 0, 255}
+                              : std::array<uint8_t, 4>{0, 0, 255, 255};
+        });
+        PictureFacingCamera(1, 1, 3000);
+        const engine::Pixels screen = RenderAndGrab();
+        EXPECT_TRUE(Near(At(screen, 400, 300), Rgb{127, 0, 127}, 40)) << width << "x" << height;
+        DeleteObject(1);
+        DeleteImage(1);
+    }
 }
 
 TEST_F(RendererTest, BackFacesAreCulledUnlessCullingIsOff) {
