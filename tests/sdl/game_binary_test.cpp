@@ -227,8 +227,10 @@ TEST_F(GameBinaryTest, StartUpEntrySceneSkyAndPlayLookAsTheyShould) {
     for (const auto& entry : fs::directory_iterator(Folder()))
         fs::remove(entry.path());
     std::string frames;
-    for (int frame : {kBlackAfterFadeOut, kDuringLoad, kDuringFirstEntry, kAfterLoad, kInPlay})
-        frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+    for (int frame : {kBlackAfterFadeOut, kDuringLoad, kDuringFirstEntry, kAfterLoad, kInPlay}) {
+        if (!frames.empty()) frames += ',';
+        frames += std::to_string(frame);
+    }
     ASSERT_TRUE(RunGame(frames, kInPlay)) << "the game did not end by itself";
     {
         SCOPED_TRACE("start-up and play");
