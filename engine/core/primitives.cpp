@@ -33,11 +33,13 @@ std::shared_ptr<Model> MakeBoxModel(float width, float height, float depth) {
     struct Face {
         Vec3 normal, u, v;
     };
-    // Each face: its normal and the two in-plane axes along which u and v grow.
+    // Each face: its normal and the two in-plane axes along which u and v grow. u x v is the
+    // normal, so AddQuad's corners turn clockwise seen from outside, where the picture then
+    // shows unmirrored.
     const Face faces[6] = {
         {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, -1, 0}},
         {{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
     };
     Mesh mesh;
     for (const Face& f : faces) {
@@ -71,12 +73,15 @@ std::shared_ptr<Model> MakeSphereModel(float diameter, int rings, int segments) 
                       1.0f - static_cast<float>(ring) / rings);
         }
     }
+    // Two triangles a quad, each turning clockwise seen from outside; at a pole the quad is a
+    // triangle, and its other half, two of whose corners are the pole, is left out.
     const uint32_t row = static_cast<uint32_t>(segments + 1);
     for (int ring = 0; ring < rings; ++ring)
         for (int seg = 0; seg < segments; ++seg) {
             const uint32_t a = ring * row + seg;
-            mesh.indices.insert(mesh.indices.end(),
-                                {a, a + 1, a + row, a + 1, a + row + 1, a + row});
+            if (ring != 0) mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + row});
+            if (ring != rings - 1)
+                mesh.indices.insert(mesh.indices.end(), {a + 1, a + row + 1, a + row});
         }
     return SingleMeshModel(std::move(mesh));
 }

@@ -1,4 +1,6 @@
 // Meshes of the primitive objects, made the way the engine makes them: centred on the origin.
+// Every triangle turns clockwise seen from outside, as the left-handed world's front faces do
+// (and as .x models come from the importer), and its normals point out of that side.
 #pragma once
 
 #include <memory>
