@@ -115,7 +115,7 @@ void BM_SmallestModelFreshWorker(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::StopModelWorker();
-        engine::ForgetLastModelLoad();
+        engine::ForgetEarlierModelLoads();
         state.ResumeTiming();
         benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
     }
@@ -126,7 +126,7 @@ void BM_SmallestModelRunningWorker(benchmark::State& state) {
     const std::string smallest = SmallestModel();
     for (auto _ : state) {
         state.PauseTiming();
-        engine::ForgetLastModelLoad();
+        engine::ForgetEarlierModelLoads();
         state.ResumeTiming();
         benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
     }
@@ -168,7 +168,7 @@ void LoadOneModel(benchmark::State& state, const std::string& path) {
     };
     for (auto _ : state) {
         timed(engine::LoadModelFileInProcess, inProcess);
-        engine::ForgetLastModelLoad();  // each isolated load asks the worker
+        engine::ForgetEarlierModelLoads();  // each isolated load asks the worker
         timed(engine::LoadModelFile, isolated);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
