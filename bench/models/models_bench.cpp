@@ -8,8 +8,14 @@
 // BM_WallBlocks loads one file into the maze's 324 wall slots, where the loader reuses its last
 // model; the other benchmarks load other files in turn or forget that model before each load.
 //
+// BM_GameLoad runs the game's whole load, headless, from a copy of the build folder: with the media
+// as generated, and with the wall block swapped for a model that takes the library a minute (90,000
+// vertices at one place), which the load names 324 times. "load_s" is the load's length up to the
+// first frame of stage play; "assets_loaded" says how many of the queued slots it filled.
+//
 // ./bench/models/models_bench
 // ./bench/models/models_bench --benchmark_filter=BM_Model/   (every model's medians)
+// ./bench/models/models_bench --benchmark_filter=BM_GameLoad
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +25,12 @@
 
 #include "core/loaders.h"
 #include "core/model_worker.h"
+#include "engine/engine.h"
+#include "engine/headless.h"
+#include "shell/assets.h"
+#include "shell/game.h"
+#include "shell/scene.h"
+#include "support/damaged_models.h"
 
 namespace {
 
@@ -115,7 +127,7 @@ void BM_SmallestModelFreshWorker(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::StopModelWorker();
-        engine::ForgetLastModelLoad();
+        engine::ForgetEarlierModelLoads();
         state.ResumeTiming();
         benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
     }
@@ -126,7 +138,7 @@ void BM_SmallestModelRunningWorker(benchmark::State& state) {
     const std::string smallest = SmallestModel();
     for (auto _ : state) {
         state.PauseTiming();
-        engine::ForgetLastModelLoad();
+        engine::ForgetEarlierModelLoads();
         state.ResumeTiming();
         benchmark::DoNotOptimize(engine::LoadModelFile(smallest));
     }
@@ -168,7 +180,7 @@ void LoadOneModel(benchmark::State& state, const std::string& path) {
     };
     for (auto _ : state) {
         timed(engine::LoadModelFileInProcess, inProcess);
-        engine::ForgetLastModelLoad();  // each isolated load asks the worker
+        engine::ForgetEarlierModelLoads();  // each isolated load asks the worker
         timed(engine::LoadModelFile, isolated);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
@@ -185,6 +197,51 @@ void RegisterEachModel() {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
 }
+
+int LoadedAssets() {
+    int loaded = 0;
+    for (int i = 0; i < g_AssetQueueCount; ++i) {
+        const AssetQueueEntry& entry = g_AssetQueue[i];
+        loaded += entry.kind == kAssetObject  ? IsObjectLoaded(entry.slot)
+                  : entry.kind == kAssetImage ? IsImageLoaded(entry.slot)
+                                              : GetSoundExist(entry.slot);
+    }
+    return loaded;
+}
+
+// Argument 1: the slow wall block in place of the generated one.
+void BM_GameLoad(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path build = VANTORRA_BUILD_DIR;
+    testing_support::ScopedWorkFolder folder;
+    testing_support::MirrorFolder(build / "media", "media");
+    for (const char* tuning : {"speed.txt", "particle.txt"})
+        fs::create_symlink(build / tuning, tuning);
+    if (state.range(0) != 0) {
+        const fs::path block = "media/壁床/仕切りブロック.x";
+        fs::remove(block);
+        testing_support::WriteText(block, testing_support::SlowModel(90000, 1));
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        engine::HeadlessBackend backend;
+        engine::ResetEngine(&backend);
+        g_AssetsLoaded = 0;
+        g_SceneState = kSceneNone;
+        const auto start = std::chrono::steady_clock::now();
+        backend.SetFrameHook([&](uint64_t, const engine::State&) {
+            if (g_SceneState != kSceneStage) return;
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            backend.Close();
+        });
+        RunGame();
+    }
+    state.counters["load_s"] = seconds / static_cast<double>(state.iterations());
+    state.counters["assets_loaded"] = LoadedAssets();
+    state.counters["assets_queued"] = g_AssetQueueCount;
+}
+BENCHMARK(BM_GameLoad)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -13,10 +13,12 @@
 
 namespace engine {
 // Reads an X model with its meshes, materials, textures, node tree and animation; the library
-// parses it in the model worker (core/model_worker.h), so a damaged file only fails the load.
+// parses it in the model worker (core/model_worker.h), so a damaged file only fails the load. A
+// file the worker failed on fails at once when loaded again with the same bytes.
 std::shared_ptr<Model> LoadModelFile(const std::string& path);
-// Forgets the model the last load kept for loads of the same bytes (ResetEngine does).
-void ForgetLastModelLoad();
+// Forgets what earlier loads kept for loads of the same bytes: the last model, the files that
+// failed (ResetEngine does).
+void ForgetEarlierModelLoads();
 // The same with the library in this process, unguarded: for measuring what the worker costs.
 std::shared_ptr<Model> LoadModelFileInProcess(const std::string& path);
 // Reads a picture as RGBA.

@@ -1,5 +1,7 @@
 // Models: the file is parsed in the model worker, its answer checked here, and the pictures it
 // names read in this process by the picture loader.
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -48,24 +50,60 @@ std::shared_ptr<Model> WithPictures(ImportedModel imported, const PictureFiles& 
     return model;
 }
 
-// The last model loaded, with the bytes of its file and of its pictures: the maze loads one
-// wall block into hundreds of slots. A load whose file holds the same bytes, and whose pictures
-// do too, copies the model from here instead of asking the worker and decoding them again.
+// What earlier loads leave for later ones: the maze loads one wall block into hundreds of slots.
+// The last model loaded is kept with the bytes of its file and of its pictures: a load whose file
+// holds the same bytes, and whose pictures do too, copies the model from here instead of asking
+// the worker and decoding them again. The files the worker failed on (refused, died on, ran out
+// of time on) are kept by their bytes, the oldest dropped past a total size: a load of the same
+// bytes fails at once instead of waiting out the time cap again.
 struct LastLoad {
     std::vector<uint8_t> file;
     std::vector<std::string> pictureNames;
     PictureFiles pictures;
     Model model;
 };
-std::mutex g_lastLoadLock;
-std::optional<LastLoad> g_lastLoad;
+constexpr uint64_t kMaxFailedFileBytes = kMaxModelFileBytes;
+struct EarlierLoads {
+    std::mutex lock;
+    std::optional<LastLoad> last;
+    std::deque<std::vector<uint8_t>> failed;
+    uint64_t failedBytes = 0;
+};
+EarlierLoads g_earlier;
 
 std::shared_ptr<Model> CopyOfLastLoad(const std::vector<uint8_t>& file, const std::string& path) {
-    const std::lock_guard<std::mutex> lock(g_lastLoadLock);
-    if (!g_lastLoad || g_lastLoad->file != file ||
-        ReadPictures(g_lastLoad->pictureNames, path) != g_lastLoad->pictures)
+    const std::lock_guard<std::mutex> lock(g_earlier.lock);
+    const std::optional<LastLoad>& last = g_earlier.last;
+    if (!last || last->file != file || ReadPictures(last->pictureNames, path) != last->pictures)
         return nullptr;
-    return std::make_shared<Model>(g_lastLoad->model);
+    return std::make_shared<Model>(last->model);
+}
+
+bool FailedBefore(const std::vector<uint8_t>& file) {
+    const std::lock_guard<std::mutex> lock(g_earlier.lock);
+    return std::find(g_earlier.failed.begin(), g_earlier.failed.end(), file) !=
+           g_earlier.failed.end();
+}
+
+void RememberFailure(const std::vector<uint8_t>& file) {
+    const std::lock_guard<std::mutex> lock(g_earlier.lock);
+    g_earlier.failed.push_back(file);
+    g_earlier.failedBytes += file.size();
+    while (g_earlier.failedBytes > kMaxFailedFileBytes) {
+        g_earlier.failedBytes -= g_earlier.failed.front().size();
+        g_earlier.failed.pop_front();
+    }
+}
+
+// The worker's model for the file; nullopt when the worker failed on the file or its answer failed
+// the check (`fileFailed`), or when no worker took the request.
+std::optional<ImportedModel> ImportInWorker(const std::string& path, bool& fileFailed) {
+    ModelWorkerAnswer answer = ParseInModelWorker(path);
+    fileFailed = answer.kind == ModelWorkerAnswer::Kind::kFileFailed;
+    if (answer.kind != ModelWorkerAnswer::Kind::kModel) return std::nullopt;
+    auto imported = DecodeModel(answer.model);
+    fileFailed = !imported;
+    return imported;
 }
 
 }  // namespace
@@ -73,26 +111,31 @@ std::shared_ptr<Model> CopyOfLastLoad(const std::vector<uint8_t>& file, const st
 std::shared_ptr<Model> LoadModelFile(const std::string& path) {
     if (!WithinSizeBound(path)) return nullptr;
     const auto file = ReadFileBytes(path);
-    if (!file) return nullptr;
+    if (!file || FailedBefore(*file)) return nullptr;
     if (auto copy = CopyOfLastLoad(*file, path)) return copy;
-    const auto answer = ParseInModelWorker(path);
-    if (!answer) return nullptr;
-    auto imported = DecodeModel(*answer);
-    if (!imported) return nullptr;
+    bool fileFailed = false;
+    auto imported = ImportInWorker(path, fileFailed);
+    // What the worker made of the file is kept only when it read the bytes read here: not while
+    // the file is being written.
+    if (!imported) {
+        if (fileFailed && ReadFileBytes(path) == file) RememberFailure(*file);
+        return nullptr;
+    }
     std::vector<std::string> pictureNames = imported->textureNames;
     PictureFiles pictures = ReadPictures(pictureNames, path);
     auto model = WithPictures(std::move(*imported), pictures);
-    // Kept only when the worker read the bytes read here: not while the file is being written.
     if (ReadFileBytes(path) == file) {
-        const std::lock_guard<std::mutex> lock(g_lastLoadLock);
-        g_lastLoad = LastLoad{*file, std::move(pictureNames), std::move(pictures), *model};
+        const std::lock_guard<std::mutex> lock(g_earlier.lock);
+        g_earlier.last = LastLoad{*file, std::move(pictureNames), std::move(pictures), *model};
     }
     return model;
 }
 
-void ForgetLastModelLoad() {
-    const std::lock_guard<std::mutex> lock(g_lastLoadLock);
-    g_lastLoad.reset();
+void ForgetEarlierModelLoads() {
+    const std::lock_guard<std::mutex> lock(g_earlier.lock);
+    g_earlier.last.reset();
+    g_earlier.failed.clear();
+    g_earlier.failedBytes = 0;
 }
 
 std::shared_ptr<Model> LoadModelFileInProcess(const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
@@ -26,33 +27,41 @@ struct Worker {
     pid_t owner = -1;  // the process that started it: a forked copy of the game starts its own
 };
 
-Worker& TheWorker() {
-    static Worker worker;
-    return worker;
+// Everything the exchanges share, behind one lock: the requests and answers of two threads must
+// not interleave. Reached through a function so that a program may name its worker before main.
+struct Workers {
+    std::mutex lock;
+    Worker worker;
+    uint64_t starts = 0;
+    std::string program;  // empty: the worker beside the running program
+    int timeLimitMs = kModelWorkerTimeLimitMs;
+    bool toldMissing = false;
+};
+
+Workers& TheWorkers() {
+    static Workers workers;
+    return workers;
 }
 
-// One exchange at a time: the requests and answers of two threads must not interleave.
-std::mutex g_exchange;
-
-uint64_t g_starts = 0;
-std::string g_standIn;  // a program in the worker's place, for tests
-int g_timeLimitMs = kModelWorkerTimeLimitMs;
-
-// Beside the running program first (the game as installed), else where the build put it.
-std::string WorkerProgram() {
-    if (!g_standIn.empty()) return g_standIn;
+// The worker beside the running program, or "" when there is none; the first miss says so once.
+std::string WorkerBesideThisProgram(Workers& workers) {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto beside = self.parent_path() / VANTORRA_MODEL_WORKER_NAME;
-        if (access(beside.c_str(), X_OK) == 0) return beside.string();
-    }
-    return VANTORRA_MODEL_WORKER_PATH;
+    const auto beside = self.parent_path() / VANTORRA_MODEL_WORKER_NAME;
+    if (!error && access(beside.c_str(), X_OK) == 0) return beside.string();
+    if (!workers.toldMissing)
+        std::fprintf(stderr, "vantorra: no model worker at %s; models will not load\n",
+                     beside.c_str());
+    workers.toldMissing = true;
+    return "";
 }
 
 // Starts the worker on one end of a socket pair as its standard input and output. Signals the
 // game blocks or handles are reset, and the worker's messages go nowhere: a load prints nothing.
-bool Start(Worker& worker) {
+bool Start(Workers& workers) {
+    const std::string program =
+        workers.program.empty() ? WorkerBesideThisProgram(workers) : workers.program;
+    if (program.empty()) return false;
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -69,7 +78,6 @@ bool Start(Worker& worker) {
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const std::string program = WorkerProgram();
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
@@ -80,8 +88,8 @@ bool Start(Worker& worker) {
         close(ends[0]);
         return false;
     }
-    worker = Worker{pid, ends[0], getpid()};
-    ++g_starts;
+    workers.worker = Worker{pid, ends[0], getpid()};
+    ++workers.starts;
     return true;
 }
 
@@ -108,8 +116,10 @@ bool SendAll(int socket, const void* data, size_t size) {
     return true;
 }
 
+enum class Received { kAll, kClosed, kLate };
+
 // Receives exactly `size` bytes unless the worker closes its end or the deadline passes.
-bool ReceiveAll(int socket, void* data, size_t size, Clock::time_point deadline) {
+Received ReceiveAll(int socket, void* data, size_t size, Clock::time_point deadline) {
     auto* at = static_cast<uint8_t*>(data);
     while (size > 0) {
         const ssize_t got = recv(socket, at, size, MSG_DONTWAIT);
@@ -118,72 +128,117 @@ bool ReceiveAll(int socket, void* data, size_t size, Clock::time_point deadline)
             size -= static_cast<size_t>(got);
             continue;
         }
-        if (got == 0 || (errno != EAGAIN && errno != EINTR)) return false;
+        if (got == 0 || (errno != EAGAIN && errno != EINTR)) return Received::kClosed;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
+        if (left.count() <= 0) return Received::kLate;
         pollfd waiting{socket, POLLIN, 0};
         if (poll(&waiting, 1, static_cast<int>(left.count()) + 1) < 0 && errno != EINTR)
-            return false;
+            return Received::kClosed;
     }
-    return true;
+    return Received::kAll;
 }
 
-enum class Outcome { kAnswered, kRefused, kBroken };
+enum class Outcome {
+    kAnswered,
+    kRefused,     // the library refused the file
+    kBrokenOnIt,  // the worker took the file, then died, ran late or answered past the cap
+    kGoneBefore,  // the worker had ended before it took the request
+    kNotTaken,    // none could be started, or it does not take requests as the worker does
+};
 
-Outcome Exchange(const Worker& worker, const std::string& path, std::vector<uint8_t>& answer) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(g_timeLimitMs);
+Outcome Exchange(const Worker& worker, int timeLimitMs, const std::string& path,
+                 std::vector<uint8_t>& answer) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
     const auto size = static_cast<uint32_t>(path.size());
     if (!SendAll(worker.socket, &size, sizeof size) ||
         !SendAll(worker.socket, path.data(), path.size()))
-        return Outcome::kBroken;
+        return Outcome::kGoneBefore;
+    uint8_t taken = 0;
+    switch (ReceiveAll(worker.socket, &taken, sizeof taken, deadline)) {
+        case Received::kAll:
+            if (taken != kRequestTaken) return Outcome::kNotTaken;
+            break;
+        case Received::kClosed:
+            return Outcome::kGoneBefore;
+        case Received::kLate:
+            return Outcome::kNotTaken;
+    }
     uint32_t length = 0;
-    if (!ReceiveAll(worker.socket, &length, sizeof length, deadline)) return Outcome::kBroken;
+    if (ReceiveAll(worker.socket, &length, sizeof length, deadline) != Received::kAll)
+        return Outcome::kBrokenOnIt;
     if (length == 0) return Outcome::kRefused;
-    if (length > kMaxModelAnswerBytes) return Outcome::kBroken;
+    if (length > kMaxModelAnswerBytes) return Outcome::kBrokenOnIt;
     answer.resize(length);
-    if (!ReceiveAll(worker.socket, answer.data(), length, deadline)) return Outcome::kBroken;
+    if (ReceiveAll(worker.socket, answer.data(), length, deadline) != Received::kAll)
+        return Outcome::kBrokenOnIt;
     return Outcome::kAnswered;
+}
+
+// One request to a running worker, started first if none runs. A worker that is dead, late or
+// out of step is ended: a fresh one takes the next file.
+Outcome Ask(Workers& workers, const std::string& path, std::vector<uint8_t>& answer) {
+    Worker& worker = workers.worker;
+    if (worker.pid > 0 && worker.owner != getpid()) Stop(worker);
+    if (worker.pid <= 0 && !Start(workers)) return Outcome::kNotTaken;
+    const Outcome outcome = Exchange(worker, workers.timeLimitMs, path, answer);
+    if (outcome != Outcome::kAnswered && outcome != Outcome::kRefused) Stop(worker);
+    return outcome;
 }
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ParseInModelWorker(const std::string& path) {
+ModelWorkerAnswer ParseInModelWorker(const std::string& path) {
+    using Kind = ModelWorkerAnswer::Kind;
     std::error_code error;
     const std::string absolute = std::filesystem::absolute(path, error).string();
-    if (error || absolute.size() > kMaxModelPathBytes) return std::nullopt;
-    const std::lock_guard<std::mutex> lock(g_exchange);
-    Worker& worker = TheWorker();
-    if (worker.pid > 0 && worker.owner != getpid()) Stop(worker);
-    if (worker.pid <= 0 && !Start(worker)) return std::nullopt;
-    std::vector<uint8_t> answer;
-    switch (Exchange(worker, absolute, answer)) {
+    if (error || absolute.size() > kMaxModelPathBytes) return {Kind::kNoWorker, {}};
+    Workers& workers = TheWorkers();
+    const std::lock_guard<std::mutex> lock(workers.lock);
+    ModelWorkerAnswer result;
+    Outcome outcome = Ask(workers, absolute, result.model);
+    // Killed while idle, or out of memory: the file is not to blame, and a fresh worker gets it.
+    if (outcome == Outcome::kGoneBefore) outcome = Ask(workers, absolute, result.model);
+    switch (outcome) {
         case Outcome::kAnswered:
-            return answer;
+            result.kind = Kind::kModel;
+            break;
         case Outcome::kRefused:
-            return std::nullopt;
-        case Outcome::kBroken:
-            // Dead, late or out of step: a fresh worker takes the next file.
-            Stop(worker);
-            return std::nullopt;
+        case Outcome::kBrokenOnIt:
+            result.kind = Kind::kFileFailed;
+            break;
+        case Outcome::kGoneBefore:
+        case Outcome::kNotTaken:
+            result.kind = Kind::kNoWorker;
+            break;
     }
-    return std::nullopt;
+    return result;
 }
 
 void StopModelWorker() {
-    const std::lock_guard<std::mutex> lock(g_exchange);
-    Stop(TheWorker());
+    Workers& workers = TheWorkers();
+    const std::lock_guard<std::mutex> lock(workers.lock);
+    Stop(workers.worker);
 }
 
 uint64_t ModelWorkerStarts() {
-    return g_starts;
+    Workers& workers = TheWorkers();
+    const std::lock_guard<std::mutex> lock(workers.lock);
+    return workers.starts;
+}
+
+pid_t ModelWorkerPid() {
+    Workers& workers = TheWorkers();
+    const std::lock_guard<std::mutex> lock(workers.lock);
+    return workers.worker.pid;
 }
 
 void UseModelWorkerProgram(const std::string& program, int timeLimitMs) {
-    const std::lock_guard<std::mutex> lock(g_exchange);
-    Stop(TheWorker());
-    g_standIn = program;
-    g_timeLimitMs = program.empty() ? kModelWorkerTimeLimitMs : timeLimitMs;
+    Workers& workers = TheWorkers();
+    const std::lock_guard<std::mutex> lock(workers.lock);
+    Stop(workers.worker);
+    workers.program = program;
+    workers.timeLimitMs = program.empty() ? kModelWorkerTimeLimitMs : timeLimitMs;
 }
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 // The model worker program (see core/model_worker.h): reads requests on standard input, parses
 // each file with the library and answers on standard output, until the game closes its end.
 #include <malloc.h>
-#include <sys/prctl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <exception>
+#include <thread>
 
 #include "core/model_import.h"
 #include "core/model_wire.h"
@@ -55,6 +55,21 @@ void KeepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
+// Ends the worker as soon as the game has gone, even in the middle of a file: the game's end of
+// the socket closes with it, and a worker whose game has gone gets another parent. (Not
+// PR_SET_PDEATHSIG: that follows the thread that started the worker, which may end long before
+// the game does.)
+void EndWithTheGame() {
+    const pid_t game = getppid();
+    std::thread([game] {
+        for (;;) {
+            pollfd end{STDIN_FILENO, POLLRDHUP, 0};
+            const int ready = poll(&end, 1, 500);
+            if ((ready > 0 && end.revents != 0) || getppid() != game) _exit(0);
+        }
+    }).detach();
+}
+
 std::vector<uint8_t> Answer(const std::string& path) {
     try {
         if (auto model = engine::ImportModelFile(path)) return engine::EncodeModel(*model);
@@ -67,15 +82,14 @@ std::vector<uint8_t> Answer(const std::string& path) {
 }  // namespace
 
 int main() {
-    // Ends with the game even when the game could not close its end.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (!CapResources()) return 1;
     KeepFreedMemory();
+    EndWithTheGame();
     for (;;) {
         uint32_t size = 0;
         if (!ReadAll(&size, sizeof size) || size > engine::kMaxModelPathBytes) return 0;
         std::string path(size, '\0');
-        if (!ReadAll(path.data(), size)) return 0;
+        if (!ReadAll(path.data(), size) || !WriteAll(&engine::kRequestTaken, 1)) return 0;
         const std::vector<uint8_t> answer = Answer(path);
         const auto length = static_cast<uint32_t>(answer.size());
         if (!WriteAll(&length, sizeof length) || !WriteAll(answer.data(), answer.size())) return 0;

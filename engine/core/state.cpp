@@ -42,7 +42,7 @@ void ResetEngine(Backend* backend) {
     state.drawOps.reserve(1024);
     Light& light0 = *state.lights.Make(0);
     light0.exists = true;
-    ForgetLastModelLoad();
+    ForgetEarlierModelLoads();
 }
 
 void PinScreenFps(int fps) {

@@ -10,6 +10,7 @@
 #include "core/model_wire.h"
 #include "core/model_worker.h"
 #include "engine_fixture.h"
+#include "support/built_model_worker.h"
 #include "support/damaged_models.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST_F(DamagedModelTest, AWorkerThatLiesStallsFloodsOrQuitsFailsOnlyItsLoad) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
             << standIn.what;
     }
-    engine::UseModelWorkerProgram("", 0);
+    testing_support::UseBuiltModelWorker();
     LoadObject("good.x", 5);
     EXPECT_EQ(IsObjectLoaded(5), 1);
 }

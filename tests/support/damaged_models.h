@@ -83,6 +83,28 @@ inline void WriteText(const std::filesystem::path& path, const std::string& text
     WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// A model that takes the library long: `vertices` vertices spread in turn over the corners of one
+// triangle (`places` of them, 1 to 3: 1 puts all at the origin), each with a texture coordinate
+// of its own, and a triangle for every three. Joining identical vertices compares every pair at
+// one place, so the parse grows with the square of the vertices per place.
+inline std::string SlowModel(int vertices, int places) {
+    static const char* const corners[] = {"0;0;0;", "1;0;0;", "0;1;0;"};
+    const auto end = [](int i, int count) { return i + 1 < count ? ",\n" : ";\n"; };
+    std::string x = "xof 0303txt 0032\nFrame Slow {\n Mesh Slow_mesh {\n";
+    x += std::to_string(vertices) + ";\n";
+    for (int i = 0; i < vertices; ++i)
+        x += corners[i % places] + std::string(end(i, vertices));
+    const int triangles = vertices / 3;
+    x += std::to_string(triangles) + ";\n";
+    for (int i = 0; i < triangles; ++i)
+        x += "3;" + std::to_string(3 * i) + "," + std::to_string(3 * i + 1) + "," +
+             std::to_string(3 * i + 2) + ";" + end(i, triangles);
+    x += "MeshTextureCoords {\n" + std::to_string(vertices) + ";\n";
+    for (int i = 0; i < vertices; ++i)
+        x += std::to_string(i) + ";" + std::to_string(i % 7) + ";" + end(i, vertices);
+    return x + "}\n }\n}\n";
+}
+
 // Fills `to` with links to every file under `from`, folder by folder.
 inline void MirrorFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
     namespace fs = std::filesystem;
