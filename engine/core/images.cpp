@@ -2,9 +2,6 @@
 #include "engine/images.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
-#include <new>
 
 #include "core/errors.h"
 #include "core/loaders.h"
@@ -12,128 +9,6 @@
 #include "engine/files.h"
 
 namespace engine {
-namespace picture_memory {
-
-// What one decode may still allocate. stb_image trusts what a file says: a PNG chunk whose length
-// runs past the end of the file, or a compressed stream that inflates past the picture's size,
-// makes it grow a buffer to that size (gigabytes for a 14 KB file) before it finds the data
-// missing. Its allocations come here, so that a decode fails instead once it asks for more than
-// the picture's declared size needs.
-thread_local size_t t_left = 0;
-
-// Each block keeps its size in front of it, so that freeing gives the bytes back.
-struct alignas(std::max_align_t) Header {
-    size_t size;
-};
-
-void* Allocate(size_t size) {
-    if (size > t_left || size > std::numeric_limits<size_t>::max() - sizeof(Header)) return nullptr;
-    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + size));
-    if (header == nullptr) return nullptr;
-    header->size = size;
-    t_left -= size;
-    return header + 1;
-}
-
-void Free(void* block) {
-    if (block == nullptr) return;
-    Header* header = static_cast<Header*>(block) - 1;
-    t_left += header->size;
-    std::free(header);
-}
-
-void* Reallocate(void* block, size_t size) {
-    if (block == nullptr) return Allocate(size);
-    Header* header = static_cast<Header*>(block) - 1;
-    const size_t old = header->size;
-    if (size > old && size - old > t_left) return nullptr;
-    if (size > std::numeric_limits<size_t>::max() - sizeof(Header)) return nullptr;
-    auto* moved = static_cast<Header*>(std::realloc(header, sizeof(Header) + size));
-    if (moved == nullptr) return nullptr;
-    moved->size = size;
-    t_left = t_left + old - size;
-    return moved + 1;
-}
-
-// Gives the decodes on this thread `bytes` to allocate for the life of the object.
-class Budget {
-  public:
-    explicit Budget(size_t bytes) : previous_(t_left) { t_left = bytes; }
-    ~Budget() { t_left = previous_; }
-    Budget(const Budget&) = delete;
-    Budget& operator=(const Budget&) = delete;
-
-  private:
-    size_t previous_;
-};
-
-}  // namespace picture_memory
-}  // namespace engine
-
-// The decoder is compiled here, private to this file, so that it allocates through the budget.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#define STBI_MALLOC(size) engine::picture_memory::Allocate(size)
-#define STBI_REALLOC(block, size) engine::picture_memory::Reallocate(block, size)
-#define STBI_FREE(block) engine::picture_memory::Free(block)
-#include <stb_image.h>
-
-namespace engine {
-namespace {
-
-// Reading a header takes little: the GIF reader's state is the largest, some 30 KB.
-constexpr size_t kPictureHeaderBudget = 1u << 20;
-// A decode may take this much per declared pixel: twice what the hungriest kind needs, a PNG of
-// 16 bits a channel, which holds its inflated rows, the picture at 16 bits and the converted
-// picture at once (between 12 and 16 bytes a pixel, measured).
-constexpr size_t kPictureDecodeBytesPerPixel = 32;
-// ... and this much per byte of the file, for the compressed stream gathered from its chunks
-// into a buffer that grows by doubling.
-constexpr size_t kPictureDecodeBytesPerFileByte = 4;
-
-// The pixels the picture declares, 0 when its header can't be read or declares more than the
-// engine decodes.
-uint64_t DeclaredPixels(std::span<const uint8_t> file) {
-    const picture_memory::Budget budget(kPictureHeaderBudget);
-    int width = 0, height = 0, channels = 0;
-    if (stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &width, &height,
-                              &channels) == 0)
-        return 0;
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return 0;
-    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    return pixels <= kMaxPicturePixels ? pixels : 0;
-}
-
-}  // namespace
-
-bool LoadPictureFile(const std::string& path, Pixels& out) {
-    const auto file = ReadFileBytes(path, kMaxPictureFileBytes);
-    return file && DecodePicture(*file, out);
-}
-
-bool DecodePicture(std::span<const uint8_t> file, Pixels& out) {
-    if (file.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
-    const uint64_t pixels = DeclaredPixels(file);
-    if (pixels == 0) return false;
-    const picture_memory::Budget budget(kPictureHeaderBudget +
-                                        pixels * kPictureDecodeBytesPerPixel +
-                                        file.size() * kPictureDecodeBytesPerFileByte);
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width,
-                                                &height, &channels, 4);
-    if (data == nullptr) return false;
-    bool decoded = true;
-    try {
-        out.rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
-        out.width = width;
-        out.height = height;
-    } catch (const std::bad_alloc&) {
-        decoded = false;
-    }
-    stbi_image_free(data);
-    return decoded;
-}
 
 void ApplyColorKey(Pixels& pixels, const std::array<uint8_t, 3>& key) {
     for (size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
