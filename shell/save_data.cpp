@@ -1,6 +1,6 @@
 #include "shell/save_data.h"
 
-#include <cstdio>
+#include "engine/files.h"
 
 SaveRecord g_SaveRecord = {};
 int32_t g_TreasureCount = 0;
@@ -22,14 +22,9 @@ const uint32_t g_StageUnlockBits[32] = {
     1u << 24, 1u << 25, 1u << 26, 1u << 27, 1u << 28, 1u << 29, 1u << 30, 1u << 31};
 
 bool LoadSaveData() {
-    std::FILE* file = std::fopen("data.dat", "rb");
-    if (file == nullptr) return false;
-    unsigned char bytes[16];
-    const bool sized = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == 16 &&
-                       std::fseek(file, 0, SEEK_SET) == 0;
-    const bool read = sized && std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    std::fclose(file);
-    if (!read) return false;
+    const auto file = engine::ReadFileBytes("data.dat", engine::kSaveFileBytes);
+    if (!file || file->size() != engine::kSaveFileBytes) return false;
+    const unsigned char* bytes = file->data();
     // The record keeps its stored form; only the unlocked-stage mask is decoded in place.
     g_SaveRecord = SaveRecord{FromLittleEndian(bytes), FromLittleEndian(bytes + 4),
                               FromLittleEndian(bytes + 8), FromLittleEndian(bytes + 12)};

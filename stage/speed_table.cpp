@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/files.h"
+
 SpeedTableEntry g_SpeedTable[kSpeedTableSize];
 
 namespace {
@@ -77,7 +79,7 @@ void LoadSpeedTable() {
 }
 
 void LoadSpeedTableFromFile(const char* path) {
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = engine::OpenFileStream(path, engine::kMaxTextTableFileBytes);
     if (file == nullptr) return;
     // A line longer than the buffer is continued by the next read, which counts as a line of its
     // own.

@@ -78,7 +78,7 @@ ParticleSettings GetDefaultParticleSettings() {
 }
 
 void LoadParticleSettingsFromFile(const char* path) {
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = engine::OpenFileStream(path, engine::kMaxTextTableFileBytes);
     if (file == nullptr) return;
     char line[kLineBufferSize];
     while (std::fgets(line, sizeof line, file) != nullptr)

@@ -15,6 +15,10 @@ Slots<Playback>& Table(State& state, Track track) {
     return track == Track::kSound ? state.sounds : state.music;
 }
 
+uint64_t MaxFileBytes(Track track) {
+    return track == Track::kSound ? kMaxSoundFileBytes : kMaxMusicFileBytes;
+}
+
 void Notify(State& state, Track track, int id) {
     if (track == Track::kSound)
         state.backend->SoundChanged(id, state);
@@ -27,7 +31,7 @@ void Load(Track track, const char* path, int id) {
     Playback* slot = Table(state, track).Make(id);
     if (slot == nullptr || id == 0) return SetError(kErrorBadId);
     const std::string file = HostPath(path);
-    const uint32_t length = AudioFileLengthMs(file);
+    const uint32_t length = AudioFileLengthMs(file, MaxFileBytes(track));
     if (length == 0) return SetError(kErrorLoadFailed);
     if (slot->exists && slot->playing) {
         slot->playing = false;

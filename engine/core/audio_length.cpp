@@ -139,8 +139,8 @@ uint32_t Mp3LengthMs(const std::vector<uint8_t>& file) {
 
 }  // namespace
 
-uint32_t AudioFileLengthMs(const std::string& path) {
-    const auto file = ReadFileBytes(path);
+uint32_t AudioFileLengthMs(const std::string& path, uint64_t maxBytes) {
+    const auto file = ReadFileBytes(path, maxBytes);
     if (!file) return 0;
     const uint32_t wav = WavLengthMs(*file);
     return wav != 0 ? wav : Mp3LengthMs(*file);

@@ -1,11 +1,7 @@
 // Images, bitmaps and the 2D drawing operations.
 #include "engine/images.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <limits>
 
 #include "core/errors.h"
 #include "core/loaders.h"
@@ -13,24 +9,6 @@
 #include "engine/files.h"
 
 namespace engine {
-
-bool LoadPictureFile(const std::string& path, Pixels& out) {
-    const auto file = ReadFileBytes(path);
-    return file && DecodePicture(*file, out);
-}
-
-bool DecodePicture(std::span<const uint8_t> file, Pixels& out) {
-    if (file.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width,
-                                                &height, &channels, 4);
-    if (data == nullptr) return false;
-    out.width = width;
-    out.height = height;
-    out.rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(data);
-    return true;
-}
 
 void ApplyColorKey(Pixels& pixels, const std::array<uint8_t, 3>& key) {
     for (size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)

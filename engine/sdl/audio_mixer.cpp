@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/loaders.h"
+
 namespace engine {
 namespace {
 
@@ -90,15 +92,25 @@ void AudioMixer::Release(Voice& voice) {
 }
 
 void AudioMixer::SoundChanged(int id, const State& state) {
-    Mirror(sounds_, id, state.sounds.Find(id), -1);
+    Mirror(sounds_, id, state.sounds.Find(id), -1, kMaxSoundFileBytes);
 }
 
 void AudioMixer::MusicChanged(int id, const State& state) {
-    Mirror(music_, id, state.music.Find(id), id == 1 || id == 2 ? id - 1 : -1);
+    Mirror(music_, id, state.music.Find(id), id == 1 || id == 2 ? id - 1 : -1, kMaxMusicFileBytes);
+}
+
+Mix_Chunk* AudioMixer::LoadChunk(const std::string& path, uint64_t maxBytes) {
+    // The mixer is handed the bytes, never the path: the file may have been swapped for a pipe
+    // or a device since the core read it. WAV and MP3 alike decode into a chunk (the mixer tells
+    // them apart by their content, so a WAV named .mp3 plays too).
+    const auto file = ReadFileBytes(path, maxBytes);
+    if (!file || file->empty()) return nullptr;
+    SDL_RWops* bytes = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+    return bytes != nullptr ? Mix_LoadWAV_RW(bytes, 1) : nullptr;
 }
 
 void AudioMixer::Mirror(std::vector<Voice>& voices, int id, const Playback* playback,
-                        int reservedChannel) {
+                        int reservedChannel, uint64_t maxFileBytes) {
     if (!open_ || id < 0) return;
     if (static_cast<size_t>(id) >= voices.size()) voices.resize(id + 1);
     Voice& voice = voices[id];
@@ -106,9 +118,7 @@ void AudioMixer::Mirror(std::vector<Voice>& voices, int id, const Playback* play
     if (voice.chunk == nullptr || voice.path != playback->path) {
         Release(voice);
         voice.path = playback->path;
-        // WAV and MP3 alike decode into a chunk (the mixer tells them apart by their content,
-        // so a WAV named .mp3 plays too).
-        voice.chunk = Mix_LoadWAV(voice.path.c_str());
+        voice.chunk = LoadChunk(voice.path, maxFileBytes);
     }
     const bool sounding = voice.channel >= 0 && Mix_Playing(voice.channel) != 0 &&
                           Mix_GetChunk(voice.channel) == voice.chunk;

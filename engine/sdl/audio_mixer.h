@@ -4,6 +4,7 @@
 // channels, the sounds share the rest.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,10 @@ class AudioMixer {
         std::string path;
         int channel = -1;
     };
-    void Mirror(std::vector<Voice>& voices, int id, const Playback* playback, int reservedChannel);
+    void Mirror(std::vector<Voice>& voices, int id, const Playback* playback, int reservedChannel,
+                uint64_t maxFileBytes);
+    // The file's sound decoded, when it is a regular file of at most `maxBytes`; else nullptr.
+    static Mix_Chunk* LoadChunk(const std::string& path, uint64_t maxBytes);
     static bool IsAudible(const std::vector<Voice>& voices, int id);
     static void Release(Voice& voice);
 

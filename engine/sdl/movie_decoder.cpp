@@ -7,11 +7,52 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+
+#include "core/loaders.h"
+#include "engine/files.h"
 
 namespace engine {
+namespace {
+
+constexpr int kReadBufferBytes = 32 << 10;
+
+// libavformat reads the file through these from the descriptor the engine opened and checked,
+// never by its path (which it would open as it likes, and read from a pipe or a URL).
+int ReadFile(void* file, uint8_t* buffer, int size) {
+    while (true) {
+        const ssize_t got = read(*static_cast<int*>(file), buffer, static_cast<size_t>(size));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return AVERROR(errno);
+        return got == 0 ? AVERROR_EOF : static_cast<int>(got);
+    }
+}
+
+int64_t SeekFile(void* file, int64_t offset, int whence) {
+    const int fd = *static_cast<int*>(file);
+    if (whence == AVSEEK_SIZE) {
+        struct stat info {};
+        return fstat(fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : AVERROR(errno);
+    }
+    const off_t at = lseek(fd, offset, whence & ~AVSEEK_FORCE);
+    return at >= 0 ? static_cast<int64_t>(at) : AVERROR(errno);
+}
+
+// A movie is the one file: a playlist or a list of segments that names other files or URLs does
+// not reach them.
+int RefuseOtherFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
+}
+
+}  // namespace
 
 struct MovieDecoder::Ffmpeg {
+    int file = -1;
+    AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVFrame* frame = nullptr;  // the frame being decoded
@@ -31,12 +72,36 @@ MovieDecoder::~MovieDecoder() {
     av_frame_free(&ff_->shown);
     avcodec_free_context(&ff_->codec);
     avformat_close_input(&ff_->format);
+    if (ff_->io != nullptr) av_freep(&ff_->io->buffer);
+    avio_context_free(&ff_->io);
+    if (ff_->file >= 0) close(ff_->file);
     delete ff_;
+}
+
+bool MovieDecoder::OpenInput(const std::string& path) {
+    uint64_t size = 0;
+    FileHandle file = OpenRegularFile(path, kMaxMovieFileBytes, size);
+    if (!file) return false;
+    ff_->file = file.Release();
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferBytes));
+    if (buffer == nullptr) return false;
+    ff_->io =
+        avio_alloc_context(buffer, kReadBufferBytes, 0, &ff_->file, ReadFile, nullptr, SeekFile);
+    if (ff_->io == nullptr) {
+        av_free(buffer);
+        return false;
+    }
+    ff_->format = avformat_alloc_context();
+    if (ff_->format == nullptr) return false;
+    ff_->format->pb = ff_->io;
+    ff_->format->io_open = RefuseOtherFiles;
+    // The path names the file only to guess its format; on failure the context is freed.
+    return avformat_open_input(&ff_->format, path.c_str(), nullptr, nullptr) == 0;
 }
 
 bool MovieDecoder::Open(const std::string& path) {
     ff_ = new Ffmpeg;
-    if (avformat_open_input(&ff_->format, path.c_str(), nullptr, nullptr) != 0) return false;
+    if (!OpenInput(path)) return false;
     if (avformat_find_stream_info(ff_->format, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;
     ff_->stream = av_find_best_stream(ff_->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);

@@ -13,7 +13,8 @@ namespace engine {
 class MovieDecoder {
   public:
     ~MovieDecoder();
-    // Opens the file's first video stream; false when it can't be decoded.
+    // Opens the file's first video stream; false when it can't be decoded or is not a regular
+    // file within the movie cap.
     bool Open(const std::string& path);
     uint32_t LengthMs() const { return lengthMs_; }
     // Shows the frame due `elapsedMs` after the start in movie `movie`'s target rectangle;
@@ -21,6 +22,9 @@ class MovieDecoder {
     void Update(const Movie& movie, uint32_t elapsedMs, State& state);
 
   private:
+    // Opens the file for libavformat: a regular file of at most kMaxMovieFileBytes, read
+    // through its descriptor.
+    bool OpenInput(const std::string& path);
     bool DecodeNext();
     void Rewind();
     void ShowFrame(const Movie& movie, State& state);
