@@ -3,6 +3,7 @@
 
 #include <array>
 #include <assimp/Importer.hpp>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -56,20 +57,25 @@ bool NormaliseWeights(float* weights) {
 // left-handed world, so (b - a) x (c - a) points out of the front.
 std::vector<float> SmoothNormals(const Mesh& mesh) {
     const size_t vertices = mesh.positions.size() / 3;
-    std::map<std::array<float, 3>, std::array<float, 3>> byPlace;
+    // Places are told apart by their bits, which order even a position that is not a number.
     auto place = [&](uint32_t v) {
-        return std::array<float, 3>{mesh.positions[v * 3], mesh.positions[v * 3 + 1],
-                                    mesh.positions[v * 3 + 2]};
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(mesh.positions[v * 3]),
+                                       std::bit_cast<uint32_t>(mesh.positions[v * 3 + 1]),
+                                       std::bit_cast<uint32_t>(mesh.positions[v * 3 + 2])};
     };
+    auto edge = [&](uint32_t from, uint32_t to) {
+        return std::array<float, 3>{mesh.positions[to * 3] - mesh.positions[from * 3],
+                                    mesh.positions[to * 3 + 1] - mesh.positions[from * 3 + 1],
+                                    mesh.positions[to * 3 + 2] - mesh.positions[from * 3 + 2]};
+    };
+    std::map<std::array<uint32_t, 3>, std::array<float, 3>> byPlace;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const auto a = place(mesh.indices[t]), b = place(mesh.indices[t + 1]),
-                   c = place(mesh.indices[t + 2]);
-        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-        const float w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const uint32_t* corners = &mesh.indices[t];
+        const auto u = edge(corners[0], corners[1]), w = edge(corners[0], corners[2]);
         const std::array<float, 3> n{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
                                      u[0] * w[1] - u[1] * w[0]};
-        for (const auto& corner : {a, b, c}) {
-            auto& sum = byPlace[corner];
+        for (int c = 0; c < 3; ++c) {
+            auto& sum = byPlace[place(corners[c])];
             for (int k = 0; k < 3; ++k)
                 sum[k] += n[k];
         }
