@@ -13,8 +13,7 @@
 namespace engine {
 namespace {
 
-constexpr size_t kMaxBones = 256;  // a vertex names its bones in one byte each
-constexpr int kInfluences = 4;     // bone slots a vertex has
+constexpr int kInfluences = 4;  // bone slots a vertex has
 
 // Assimp keeps matrices for column vectors; the engine uses row vectors, so it transposes.
 Mat4 ToMat4(const aiMatrix4x4& a) {
@@ -246,7 +245,7 @@ class ModelBuilder {
         // a bone of that frame that changes nothing. One slot stays free for it, also for the
         // vertices whose only bones found the model full.
         const Bone meshFrame{mesh.node, Mat4{}};
-        const size_t limit = FindBone(meshFrame) ? kMaxBones : kMaxBones - 1;
+        const size_t limit = FindBone(meshFrame) ? kMaxModelBones : kMaxModelBones - 1;
         for (unsigned b = 0; b < source.mNumBones; ++b) {
             const aiBone& bone = *source.mBones[b];
             auto node = nodeByName_.find(bone.mName.C_Str());
@@ -260,7 +259,7 @@ class ModelBuilder {
         }
         for (size_t v = 0; v < source.mNumVertices; ++v)
             if (!NormaliseWeights(&mesh.boneWeights[v * kInfluences])) {
-                mesh.boneIds[v * kInfluences] = *BoneIndex(meshFrame, kMaxBones);
+                mesh.boneIds[v * kInfluences] = *BoneIndex(meshFrame, kMaxModelBones);
                 mesh.boneWeights[v * kInfluences] = 1.0f;
             }
     }

@@ -9,7 +9,6 @@ namespace {
 
 constexpr uint32_t kMagic = 0x314D5856;  // "VXM1"
 constexpr uint32_t kMaxNameBytes = 1024;
-constexpr size_t kMaxBones = 256;  // a vertex names its bones in one byte each
 
 class Writer {
   public:
@@ -180,7 +179,7 @@ bool TimesFinite(const std::vector<Key<T>>& keys) {
 bool ValidModel(const ImportedModel& imported) {
     const Model& model = imported.model;
     if (!std::isfinite(model.frameCount) || model.frameCount < 0) return false;
-    if (!ValidNodes(model) || model.bones.size() > kMaxBones) return false;
+    if (!ValidNodes(model) || model.bones.size() > kMaxModelBones) return false;
     for (const Bone& bone : model.bones)
         if (!IndexIn(bone.node, model.nodes.size())) return false;
     for (const Mesh& mesh : model.meshes)

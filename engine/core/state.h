@@ -78,6 +78,8 @@ struct Bone {
     int node = 0;
     Mat4 offset;  // mesh space to bone space
 };
+// A model's bones: a vertex names its bones in one byte each (Mesh::boneIds).
+inline constexpr size_t kMaxModelBones = 256;
 
 struct Texture {
     Pixels pixels;
