@@ -82,6 +82,7 @@ bool Renderer::Init(int width, int height) {
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                           GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     windowHasDepth_ = glGetError() == GL_NO_ERROR && depthBits > 0;
+    depthBits_ = windowHasDepth_ ? std::min(depthBits, 24) : 24;  // the screen picture's is 24
 
     glFrontFace(GL_CW);  // the left-handed world's front faces turn clockwise on screen
     glCullFace(GL_BACK);

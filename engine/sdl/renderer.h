@@ -242,6 +242,7 @@ class Renderer {
     int width_ = 0, height_ = 0;
     Target screen_;
     bool windowHasDepth_ = false;
+    int depthBits_ = 24;  // of the coarser of the depth buffers the view is drawn with
     ScenePass scene_;
     uint64_t replays_ = 0;
     GLuint composed_ = 0;  // the framebuffer that holds the screen last built

@@ -39,8 +39,7 @@ Mat4 ViewMatrix(const Camera& camera) {
 
 // Left-handed perspective (x right, y up, z into the screen) into OpenGL's clip space.
 Mat4 Projection(const Camera& camera, float aspect) {
-    const float nearRange = camera.nearRange > 0 ? camera.nearRange : 1.0f;
-    const float farRange = camera.farRange > nearRange ? camera.farRange : nearRange + 1.0f;
+    const auto [nearRange, farRange] = ViewRangeOf(camera);
     const float fov = camera.fov > 1 && camera.fov < 179 ? camera.fov : 61.9f;
     const float yScale = 1.0f / std::tan(fov * kDegToRad / 2);
     Mat4 p;
@@ -267,7 +266,8 @@ void Renderer::CollectItems(const State& state, const Mat4& viewProjection) {
             const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
                                     ? Multiply(pose_[mesh.node], world)
                                     : world;
-            if (auto occluder = Occluder::Make(*gpu.flat, mesh, placed, object.cull, camera))
+            if (auto occluder =
+                    Occluder::Make(*gpu.flat, mesh, placed, object.cull, camera, depthBits_))
                 occluders_.push_back(
                     PlacedOccluder{*occluder, distance + radius, static_cast<int>(id)});
         }

@@ -8,9 +8,12 @@
 namespace engine {
 namespace {
 
-// Points this close to a plane count as on it: nearer than the depth buffer tells apart at the
-// game's ranges.
-constexpr float kOnPlane = 0.01f;
+// An eye this close to a rectangle's plane sees it edge on: it is not trusted to hide anything.
+constexpr float kEyeOnPlane = 0.01f;
+// How many steps of the depth buffer a point drawn after a rectangle must lie behind it to lose
+// the depth test there for certain: one for the rounding to the buffer's steps, the rest for the
+// rasterizer's rounding as it interpolates depth across a triangle.
+constexpr float kDepthSteps = 4;
 
 Vec3 Sub(const Vec3& a, const Vec3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -140,8 +143,15 @@ bool OutsideView(const Vec3* points, size_t count, const Mat4& viewProjection) {
     return all != 0;
 }
 
+ViewRange ViewRangeOf(const Camera& camera) {
+    const float nearRange = camera.nearRange > 0 ? camera.nearRange : 1.0f;
+    const float farRange = camera.farRange > nearRange ? camera.farRange : nearRange + 1.0f;
+    return ViewRange{nearRange, farRange};
+}
+
 std::optional<Occluder> Occluder::Make(const FlatRectangle& local, const Mesh& mesh,
-                                       const Mat4& placement, bool culled, const Camera& camera) {
+                                       const Mat4& placement, bool culled, const Camera& camera,
+                                       int depthBits) {
     Occluder o;
     o.corner_ = TransformPoint(local.corner, placement);
     o.edgeU_ = Sub(TransformPoint(Add(local.corner, local.edgeU), placement), o.corner_);
@@ -152,7 +162,7 @@ std::optional<Occluder> Occluder::Make(const FlatRectangle& local, const Mesh& m
     normal = Scaled(normal, 1 / length);
     o.eye_ = camera.position;
     float height = Dot(normal, Sub(o.eye_, o.corner_));
-    if (std::abs(height) <= kOnPlane) return {};
+    if (!(std::abs(height) > kEyeOnPlane)) return {};
     if (culled) {
         // Front faces turn clockwise on screen: their normal, by the corners' order, points
         // toward the camera. From the back the rectangle is not drawn.
@@ -169,7 +179,10 @@ std::optional<Occluder> Occluder::Make(const FlatRectangle& local, const Mesh& m
     o.eyeHeight_ = height;
     const Mat4 turn = RotationXYZ(camera.angle);
     o.forward_ = {turn.m[8], turn.m[9], turn.m[10]};
-    o.nearRange_ = camera.nearRange > 0 ? camera.nearRange : 1.0f;
+    const ViewRange range = ViewRangeOf(camera);
+    o.nearRange_ = range.nearRange;
+    o.separation_ = kDepthSteps * std::ldexp(1.0f, -depthBits) *
+                    (range.farRange - range.nearRange) / (range.farRange * range.nearRange);
     return o;
 }
 
@@ -180,7 +193,12 @@ bool Occluder::Hides(const Vec3* points, size_t count, bool onPlaneHides) const 
     for (size_t i = 0; i < count; ++i) {
         const Vec3& p = points[i];
         const float height = Dot(normal_, Sub(p, corner_));  // < 0: behind the plane
-        if (height > (onPlaneHides ? kOnPlane : -kOnPlane)) return false;
+        // The window depths of the point and of the rectangle where the line of sight to it
+        // crosses the plane differ by (f n / (f - n)) * -height / (eyeHeight * depth), with
+        // depth the point's distance along the view: behind by separation_ in those terms is
+        // behind by kDepthSteps steps of the depth buffer.
+        const float depth = std::max(Dot(Sub(p, eye_), forward_), 0.0f);
+        if (onPlaneHides ? height > 0 : !(height < -separation_ * eyeHeight_ * depth)) return false;
         // Where the line of sight to the point crosses the plane; it must cross inside the
         // rectangle and beyond the near plane, where the rectangle is drawn. What every corner
         // of a box hides behind a convex rectangle, the whole box does.

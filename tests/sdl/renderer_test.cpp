@@ -391,6 +391,41 @@ TEST_F(RendererTest, WhatAFloorHidesStaysHiddenAndWhatItDoesNotShows) {
         << "over the floor, from below";
 }
 
+// A red tile a hair off a green floor, seen from straight above: wherever the depth buffer can
+// tell the two apart, or cannot and lets the later draw win, some of the tile shows. At 100
+// units the buffer's step is about 0.0006; at 1000 it is about 0.06.
+TEST_F(RendererTest, ATileAHairOffAFloorShowsWhereTheDepthBufferLetsIt) {
+    struct Case {
+        const char* what;
+        float offset;  // the tile's height over the floor; < 0: under it
+        float distance;
+        bool cutOut;  // drawn after every plain opaque object, so after the floor
+    };
+    const Case cases[] = {
+        {"just above, drawn before the floor", 0.005f, 100, false},
+        {"just under, drawn after it, within a step", -0.03f, 1000, true},
+    };
+    // Red with one keyed-out texel in a corner, for the cut-out tile.
+    MakeImage(5, 16, 16, [](int x, int y) {
+        return std::array<uint8_t, 4>{255, 0, 0, static_cast<uint8_t>(x + y == 0 ? 0 : 255)};
+    });
+    for (const Case& c : cases) {
+        Tile(1, 0, 0, 0, 5000, kGreen);
+        Tile(2, 0, 0, -c.offset, c.distance / 5, kRed);
+        if (c.cutOut) TextureObject(2, 5);
+        PositionCamera(0, 0, -c.distance);
+        PointCamera(0, 0, 0);
+        const engine::Pixels screen = RenderAndGrab();
+        int red = 0;
+        for (int y = 280; y < 320; ++y)
+            for (int x = 380; x < 420; ++x)
+                red += Near(At(screen, x, y), kRed) ? 1 : 0;
+        EXPECT_GT(red, 0) << c.what;
+        DeleteObject(1);
+        DeleteObject(2);
+    }
+}
+
 TEST_F(RendererTest, ParticlesGlowWithTheirPicture) {
     MakeSolidImage(7, 8, 8, {255, 128, 0, 255});
     CreateParticles(1, 7, 50, 2);
