@@ -28,8 +28,10 @@ struct TriangleRun {
 std::vector<TriangleRun> TriangleRunsOf(const Mesh& mesh, size_t trianglesPerRun,
                                         size_t minTriangles);
 
-// A mesh all of whose triangles lie in one plane across a whole rectangle of it, facing one way:
-// the rectangle's corner and edges in the mesh's space.
+// A mesh all of whose triangles lie in one plane and cover a whole rectangle of it once over,
+// facing one way: the rectangle's corner and edges in the mesh's space. None when that cannot be
+// shown from the triangles' shared edges (doubled or overlapping faces, or tiles that meet
+// another's edge partway).
 struct FlatRectangle {
     Vec3 corner, edgeU, edgeV;
 };

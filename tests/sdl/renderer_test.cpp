@@ -426,6 +426,30 @@ TEST_F(RendererTest, ATileAHairOffAFloorShowsWhereTheDepthBufferLetsIt) {
     }
 }
 
+// A 300 x 300 floor facing up whose second triangle repeats the first: it covers only the half
+// towards +x, +y, and a box under its open half shows through it.
+TEST_F(RendererTest, AFloorWithADoubledTriangleHidesOnlyWhatItCovers) {
+    engine::Object& floor = *engine::GetState().objects.Make(1);
+    floor = engine::Object{};
+    floor.exists = true;
+    floor.model = engine::MakePlaneModel(300, 300);
+    engine::Mesh& mesh = floor.model->meshes[0];
+    mesh.indices.resize(6);
+    std::copy_n(mesh.indices.begin(), 3, mesh.indices.begin() + 3);
+    ColorObject(1, MakeRgb(0, 255, 0));
+    SetObjectLight(1, 0);
+    MakeObjectBox(2, 40, 40, 40);
+    PositionObject(2, -100, -100, 30);  // under the open half
+    ColorObject(2, MakeRgb(255, 0, 0));
+    SetObjectLight(2, 0);
+    SetObjectCull(2, 0);
+    PositionCamera(0, 0, -300);
+    PointCamera(0, 0, 0);
+    const engine::Pixels screen = RenderAndGrab();
+    EXPECT_TRUE(Near(At(screen, 400 + 167, 300 - 167), kGreen)) << "the covered half";
+    EXPECT_TRUE(Near(At(screen, 400 - 160, 300 + 160), kRed)) << "under the open half";
+}
+
 TEST_F(RendererTest, ParticlesGlowWithTheirPicture) {
     MakeSolidImage(7, 8, 8, {255, 128, 0, 255});
     CreateParticles(1, 7, 50, 2);
