@@ -140,8 +140,9 @@ class Renderer {
     };
     // The last recorded 3D pass, replayed whenever the screen is built until the next record.
     struct ScenePass {
-        bool drawn = false;  // false: the view is blank (black, as the screen is cleared to)
-        Rect rect;           // the camera's view rectangle
+        bool drawn = false;    // false: the view is blank (black, as the screen is cleared to)
+        Rect rect;             // the camera's view rectangle
+        uint64_t content = 0;  // which objects the scene held, with which models (see content_)
         Mat4 viewProjection;
         FrameLights lights;
         std::vector<MeshDraw> draws;  // opaque and cut-out ones first, writing depth
@@ -268,6 +269,8 @@ class Renderer {
     std::vector<Vec3> corners_;
     std::vector<Vec3> runCorners_;
     std::vector<PlacedOccluder> occluders_;
+    // Of the last pass: the ids of the objects shown, their models and the models' versions.
+    uint64_t content_ = 0;
     std::vector<Group> groups_;
     std::vector<int> members_;
     GLuint instanceBuffer_ = 0;

@@ -10,6 +10,7 @@
 
 #include "core/matrix.h"
 #include "core/pose.h"
+#include "hash.h"
 #include "renderer.h"
 #include "shaders.h"
 
@@ -225,12 +226,15 @@ void Renderer::CollectItems(const State& state, const Mat4& viewProjection) {
     translucent_.clear();
     corners_.clear();
     occluders_.clear();
+    content_ = kHashStart;
     const auto& objects = state.objects.All();
     for (size_t id = 0; id < objects.size(); ++id) {
         const Object& object = objects[id];
         if (!object.exists || !object.visible || object.model == nullptr ||
             object.model->meshes.empty())
             continue;
+        content_ = HashValue(id, HashValue(object.model.get(), content_));
+        content_ = HashValue(object.model->version, content_);
         const GpuModel& gpu = models_.Get(object.model);
         const auto firstCorner = static_cast<uint32_t>(corners_.size());
         const bool bounded = PlaceCorners(object, gpu);
@@ -325,14 +329,17 @@ void Renderer::Render3D(const State& state) {
                  Projection(camera, static_cast<float>(rect.x2 - rect.x1) / (rect.y2 - rect.y1)));
     CollectItems(state, viewProjection);
     if (opaque_.empty() && translucent_.empty() && !HasLiveParticles(state)) {
-        // Nothing to draw. With the backdrop the view is cleared to black; without it the view
-        // keeps what it showed, so the last record stays.
-        if (state.display.backdrop) ClearScene();
+        // Nothing to draw. Without the backdrop the view keeps what it showed, but only while
+        // it shows the scene in the same place (see DisableBackdrop); else it is black.
+        const bool keep = !state.display.backdrop && scene_.drawn && scene_.rect == rect &&
+                          scene_.content == content_ && scene_.particles.empty();
+        if (!keep) ClearScene();
         return;
     }
     ClearScene();
     scene_.drawn = true;
     scene_.rect = rect;
+    scene_.content = content_;
     scene_.viewProjection = viewProjection;
     CollectLights(state);
     // Opaque objects without a cut-out come first, so that the program changes once. Equal keys

@@ -483,8 +483,7 @@ TEST_F(RendererTest, CameraViewBoundsOnlyTheThreeDPass) {
 }
 
 // The 3D view is drawn when the screen is built, from what the last pass saw: later changes to
-// the objects wait for the next pass, and a pass with nothing to draw leaves the view as it was
-// (without the backdrop) even when the objects it showed are gone.
+// the objects wait for the next pass.
 TEST_F(RendererTest, TheViewShowsWhatTheLastPassSawUntilAnotherDraws) {
     DisableBackdrop();
     Tile(1, 0, 0, 0, 1000, kRed);
@@ -495,15 +494,57 @@ TEST_F(RendererTest, TheViewShowsWhatTheLastPassSawUntilAnotherDraws) {
     EXPECT_TRUE(Near(At(Grab(), 400, 300), kRed)) << "the change waits for the next pass";
     RenderFrame();
     EXPECT_TRUE(Near(At(Grab(), 400, 300), kGreen));
+}
 
-    DeleteObject(1);
-    for (int frame = 0; frame < 3; ++frame) {
+// A pass with nothing to draw keeps the last view only without the backdrop, and only while the
+// view rectangle and the objects shown are those it showed.
+TEST_F(RendererTest, APassWithNothingToDrawKeepsTheViewOnlyWhileTheSceneIsTheSame) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"the camera turned away", [] { PointCamera(0, 0, -200); }, kRed},
+        {"the camera turned away, with the backdrop",
+         [] {
+             engine::GetState().display.backdrop = true;
+             PointCamera(0, 0, -200);
+         },
+         kBlack},
+        {"everything hidden in a new view rectangle",
+         [] {
+             HideObject(1);
+             SetCameraView(0, 0, 400, 300);
+         },
+         kBlack},
+        {"the object hidden", [] { HideObject(1); }, kBlack},
+        {"the object gone", [] { DeleteObject(1); }, kBlack},
+        {"another object instead",
+         [] {
+             DeleteObject(1);
+             Tile(2, 0, 0, 0, 10, kBlue);
+             PositionObject(2, 0, 0, -500);  // behind the camera
+         },
+         kBlack},
+    };
+    for (const Case& c : cases) {
+        engine::GetState().display.backdrop = false;
+        SetCameraView(0, 0, 800, 600);
+        Tile(1, 0, 0, 0, 1000, kRed);
+        PositionCamera(0, 0, -100);
+        PointCamera(0, 0, 0);
         RenderFrame();
-        EXPECT_TRUE(Near(At(Grab(), 400, 300), kGreen)) << "kept after frame " << frame;
+        c.change();
+        for (int frame = 0; frame < 2; ++frame) {
+            RenderFrame();
+            const engine::Pixels screen = Grab();
+            EXPECT_TRUE(Near(At(screen, 400, 300), c.expected)) << c.what << ", frame " << frame;
+            EXPECT_TRUE(Near(At(screen, 200, 150), c.expected)) << c.what << ", frame " << frame;
+        }
+        DeleteObject(1);
+        DeleteObject(2);
     }
-    Tile(2, 0, 0, 0, 100, kBlue);
-    RenderFrame();
-    EXPECT_TRUE(Near(At(Grab(), 400, 300), kBlue));
 }
 
 TEST_F(RendererTest, TwoDOperationsDrawInOrderOverTheThreeDView) {
