@@ -87,8 +87,11 @@ bool Renderer::Init(int width, int height) {
     glFrontFace(GL_CW);  // the left-handed world's front faces turn clockwise on screen
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
-    opaque_.reserve(1024);
-    translucent_.reserve(1024);
+    for (DrawList* list : {&opaque_, &translucent_}) {
+        list->items.reserve(1024);
+        list->groups.reserve(1024);
+        list->members.reserve(1024);
+    }
     sprites_.reserve(256);
     Resize(width, height);
     return true;

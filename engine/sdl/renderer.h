@@ -99,16 +99,25 @@ class Renderer {
         bool grouped = false;
         // Its meshes' placed box corners in corners_; none when its extent is not known.
         uint32_t firstCorner = 0, cornerCount = 0;
+        uint32_t order = 0;  // its place among the pass's draws, as they are made
+        int occluder = -1;   // its flat rectangle in occluders_, when it hides what lies behind
     };
     struct PlacedOccluder {
         Occluder occluder;
-        float key;  // of its draw item
+        uint32_t order;  // of its draw item
         int id;
     };
-    // Items drawn together: members_[first, first + count), the first one's look for all.
+    // Items drawn together, in one draw when there are several: the list's members [first,
+    // first + count), the first one's look for all.
     struct Group {
-        size_t item;
         size_t first, count;
+    };
+    // Items to draw, sorted, and their groups in the order they are drawn; members are indices
+    // into items.
+    struct DrawList {
+        std::vector<DrawItem> items;
+        std::vector<Group> groups;
+        std::vector<uint32_t> members;
     };
     // What the mesh program and the pipeline were last set to in this replay, so that a run of
     // similar objects changes only their placement (llvmpipe validates state at every change).
@@ -163,15 +172,19 @@ class Renderer {
     // Switches to the program, bringing its view and lights up to this replay.
     void UseProgram(MeshProgram* program);
     // Fills opaque_ and translucent_ with the objects to draw, unsorted, leaving out those
-    // outside the view or hidden behind a flat opaque object.
+    // outside the view, and occluders_ with the flat opaque ones among them.
     void CollectItems(const State& state, const Mat4& viewProjection);
+    void SortItems();
+    // Numbers every item by its place in the draws, as grouped, and its occluder with it.
+    void NumberDraws();
+    // Leaves out of the groups the items hidden behind a flat opaque object.
+    void LeaveOutHidden(DrawList& list);
+    bool AnyDraws() const;
     // Appends the placed box corners of the object's meshes to corners_; false (and none) when
     // a skinned mesh makes its extent unknown. Leaves the object's pose in pose_.
     bool PlaceCorners(const Object& object, const GpuModel& gpu);
-    void LeaveOutHidden();
-    // Whether the points are all behind a flat opaque object other than the item's own.
-    bool HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item,
-                              bool translucent) const;
+    // Whether the points are all hidden by a flat opaque object other than the item's own.
+    bool HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item) const;
     static bool HasLiveParticles(const State& state);
     // The AlphaUse flags of the pictures and materials that the object is drawn with.
     uint8_t AlphaUseOfObject(const State& state, const Object& object);
@@ -184,14 +197,15 @@ class Renderer {
     // its GPU copy outlives the core's until the record is replaced.
     const GpuModel& RecordModel(const Object& object);
 
-    // Recording: a blank view, then the items in their order; items of equal looks are drawn
-    // as instances with the first of them: anywhere in the list when `anyOrder`, else only
-    // when they follow it.
+    // Items of equal looks are drawn as instances with the first of them: anywhere in the list
+    // when `anyOrder`, else only when they follow it.
+    void GroupItems(DrawList& list, bool anyOrder);
+    // Recording: a blank view, then the groups in their order.
     void ClearScene();
-    void RecordItems(const State& state, std::vector<DrawItem>& items, bool anyOrder);
-    void GroupItems(std::vector<DrawItem>& items, bool anyOrder);
+    void RecordItems(const State& state, const DrawList& list);
     void RecordObject(const State& state, const Object& object, const DrawItem& item);
-    void RecordInstanced(const State& state, const Group& group, const DrawItem& item);
+    void RecordInstanced(const State& state, const DrawList& list, const Group& group,
+                         const DrawItem& item);
     void RecordMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
                     const std::vector<TriangleRun>& runs, const Mat4& world, GLuint texture,
                     const DrawItem& item);
@@ -264,15 +278,13 @@ class Renderer {
     ImageCache images_;
     // Reused every frame.
     std::vector<Mat4> pose_;
-    std::vector<DrawItem> opaque_;
-    std::vector<DrawItem> translucent_;
+    DrawList opaque_;
+    DrawList translucent_;
     std::vector<Vec3> corners_;
     std::vector<Vec3> runCorners_;
     std::vector<PlacedOccluder> occluders_;
     // Of the last pass: the ids of the objects shown, their models and the models' versions.
     uint64_t content_ = 0;
-    std::vector<Group> groups_;
-    std::vector<int> members_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     MeshState last_;

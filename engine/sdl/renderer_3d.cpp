@@ -222,8 +222,8 @@ void Renderer::CollectItems(const State& state, const Mat4& viewProjection) {
     // Opaque and cut-out objects from near to far (by their far side, so that the sky sphere
     // around everything comes last and most of it fails the depth test before shading), writing
     // depth; then the translucent ones from far to near over them, testing depth only.
-    opaque_.clear();
-    translucent_.clear();
+    opaque_.items.clear();
+    translucent_.items.clear();
     corners_.clear();
     occluders_.clear();
     content_ = kHashStart;
@@ -249,9 +249,9 @@ void Renderer::CollectItems(const State& state, const Mat4& viewProjection) {
         const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
         const uint8_t alphaUse = AlphaUseOfObject(state, object);
         if (IsTranslucent(object, alphaUse)) {
-            translucent_.push_back(DrawItem{distance, static_cast<int>(id), true, true,
-                                            LookOf(state, object, true, true), false, firstCorner,
-                                            cornerCount});
+            translucent_.items.push_back(DrawItem{distance, static_cast<int>(id), true, true,
+                                                  LookOf(state, object, true, true), false,
+                                                  firstCorner, cornerCount});
             continue;
         }
         const float scale = std::max({std::abs(object.scale.x), std::abs(object.scale.y),
@@ -260,9 +260,9 @@ void Renderer::CollectItems(const State& state, const Mat4& viewProjection) {
         const float radius = gpu.radius * scale;
         const bool cutOut = (alphaUse & kAlphaKeyed) != 0;
         const bool blend = cutOut && object.transparency == 1;
-        opaque_.push_back(DrawItem{distance + radius, static_cast<int>(id), cutOut, blend,
-                                   LookOf(state, object, cutOut, blend), false, firstCorner,
-                                   cornerCount});
+        opaque_.items.push_back(DrawItem{distance + radius, static_cast<int>(id), cutOut, blend,
+                                         LookOf(state, object, cutOut, blend), false, firstCorner,
+                                         cornerCount});
         if (!cutOut && bounded && gpu.flat) {
             // The pose of its one mesh is still in pose_ from PlaceCorners.
             const Mesh& mesh = object.model->meshes[0];
@@ -271,12 +271,12 @@ void Renderer::CollectItems(const State& state, const Mat4& viewProjection) {
                                     ? Multiply(pose_[mesh.node], world)
                                     : world;
             if (auto occluder =
-                    Occluder::Make(*gpu.flat, mesh, placed, object.cull, camera, depthBits_))
-                occluders_.push_back(
-                    PlacedOccluder{*occluder, distance + radius, static_cast<int>(id)});
+                    Occluder::Make(*gpu.flat, mesh, placed, object.cull, camera, depthBits_)) {
+                opaque_.items.back().occluder = static_cast<int>(occluders_.size());
+                occluders_.push_back(PlacedOccluder{*occluder, 0, static_cast<int>(id)});
+            }
         }
     }
-    LeaveOutHidden();
 }
 
 bool Renderer::PlaceCorners(const Object& object, const GpuModel& gpu) {
@@ -295,27 +295,44 @@ bool Renderer::PlaceCorners(const Object& object, const GpuModel& gpu) {
     return true;
 }
 
-bool Renderer::HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item,
-                                    bool translucent) const {
+bool Renderer::HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item) const {
     for (const PlacedOccluder& o : occluders_) {
         if (o.id == item.id) continue;
-        // Something opaque drawn before the occluder in its plane loses to it there (the depth
-        // test passes equal depths), so it is hidden too; what is drawn after it, or
-        // translucent, shows in its plane.
-        const bool onPlaneHides = !translucent && !item.cutOut && item.key < o.key;
-        if (o.occluder.Hides(points, count, onPlaneHides)) return true;
+        // What is drawn before the occluder in its plane loses to it there (the depth test
+        // passes equal depths), so it is hidden too; what is drawn after it shows there.
+        if (o.occluder.Hides(points, count, item.order < o.order)) return true;
     }
     return false;
 }
 
-void Renderer::LeaveOutHidden() {
-    if (occluders_.empty()) return;
-    const auto hidden = [this](const DrawItem& item, bool translucent) {
-        return item.cornerCount != 0 && HiddenBehindOccluder(&corners_[item.firstCorner],
-                                                             item.cornerCount, item, translucent);
-    };
-    std::erase_if(opaque_, [&](const DrawItem& item) { return hidden(item, false); });
-    std::erase_if(translucent_, [&](const DrawItem& item) { return hidden(item, true); });
+void Renderer::NumberDraws() {
+    uint32_t order = 0;
+    for (DrawList* list : {&opaque_, &translucent_})
+        for (const uint32_t member : list->members)
+            list->items[member].order = order++;
+    for (const DrawItem& item : opaque_.items)
+        if (item.occluder >= 0) occluders_[item.occluder].order = item.order;
+}
+
+void Renderer::LeaveOutHidden(DrawList& list) {
+    // Groups keep their places: the order the occluders were judged by is the order drawn.
+    for (Group& group : list.groups) {
+        const auto begin = list.members.begin() + static_cast<std::ptrdiff_t>(group.first);
+        const auto end = std::remove_if(
+            begin, begin + static_cast<std::ptrdiff_t>(group.count), [&](uint32_t member) {
+                const DrawItem& item = list.items[member];
+                return item.cornerCount != 0 &&
+                       HiddenBehindOccluder(&corners_[item.firstCorner], item.cornerCount, item);
+            });
+        group.count = static_cast<size_t>(end - begin);
+    }
+}
+
+bool Renderer::AnyDraws() const {
+    for (const DrawList* list : {&opaque_, &translucent_})
+        for (const Group& group : list->groups)
+            if (group.count > 0) return true;
+    return false;
 }
 
 void Renderer::Render3D(const State& state) {
@@ -328,7 +345,17 @@ void Renderer::Render3D(const State& state) {
         Multiply(ViewMatrix(camera),
                  Projection(camera, static_cast<float>(rect.x2 - rect.x1) / (rect.y2 - rect.y1)));
     CollectItems(state, viewProjection);
-    if (opaque_.empty() && translucent_.empty() && !HasLiveParticles(state)) {
+    SortItems();
+    // Depth decides what shows among opaque objects, so alike ones anywhere draw together;
+    // translucent ones keep their order.
+    GroupItems(opaque_, true);
+    GroupItems(translucent_, false);
+    NumberDraws();
+    if (!occluders_.empty()) {
+        LeaveOutHidden(opaque_);
+        LeaveOutHidden(translucent_);
+    }
+    if (!AnyDraws() && !HasLiveParticles(state)) {
         // Nothing to draw. Without the backdrop the view keeps what it showed, but only while
         // it shows the scene in the same place (see DisableBackdrop); else it is black.
         const bool keep = !state.display.backdrop && scene_.drawn && scene_.rect == rect &&
@@ -342,22 +369,24 @@ void Renderer::Render3D(const State& state) {
     scene_.content = content_;
     scene_.viewProjection = viewProjection;
     CollectLights(state);
+    RecordItems(state, opaque_);
+    scene_.firstTranslucent = scene_.draws.size();
+    RecordItems(state, translucent_);
+    RecordParticles(state);
+    UploadSceneBuffers();
+}
+
+void Renderer::SortItems() {
     // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
     // keep id order; std::sort with the id as tie-break needs no buffer, unlike std::stable_sort.
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(opaque_.items.begin(), opaque_.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.cutOut != b.cutOut) return b.cutOut;
         return a.key != b.key ? a.key < b.key : a.id < b.id;
     });
-    std::sort(translucent_.begin(), translucent_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.key != b.key ? a.key > b.key : a.id < b.id;
-    });
-    // Depth decides what shows among opaque objects, so alike ones anywhere draw together;
-    // translucent ones keep their order.
-    RecordItems(state, opaque_, true);
-    scene_.firstTranslucent = scene_.draws.size();
-    RecordItems(state, translucent_, false);
-    RecordParticles(state);
-    UploadSceneBuffers();
+    std::sort(translucent_.items.begin(), translucent_.items.end(),
+              [](const DrawItem& a, const DrawItem& b) {
+                  return a.key != b.key ? a.key > b.key : a.id < b.id;
+              });
 }
 
 void Renderer::ClearScene() {
@@ -371,15 +400,15 @@ void Renderer::ClearScene() {
     particleVertices_.clear();
 }
 
-void Renderer::RecordItems(const State& state, std::vector<DrawItem>& items, bool anyOrder) {
+void Renderer::RecordItems(const State& state, const DrawList& list) {
     const auto& objects = state.objects.All();
-    GroupItems(items, anyOrder);
-    for (const Group& group : groups_) {
-        const DrawItem& item = items[group.item];
+    for (const Group& group : list.groups) {
+        if (group.count == 0) continue;
+        const DrawItem& item = list.items[list.members[group.first]];
         if (group.count < 2)
             RecordObject(state, objects[item.id], item);
         else
-            RecordInstanced(state, group, item);
+            RecordInstanced(state, list, group, item);
     }
 }
 
@@ -468,7 +497,7 @@ void Renderer::RecordVisibleRuns(const Object& object, const Mesh& mesh, const G
         runCorners_.clear();
         AppendCorners(run.box, placed, runCorners_);
         if (OutsideView(runCorners_.data(), runCorners_.size(), scene_.viewProjection) ||
-            HiddenBehindOccluder(runCorners_.data(), runCorners_.size(), item, item.cutOut)) {
+            HiddenBehindOccluder(runCorners_.data(), runCorners_.size(), item)) {
             open = nullptr;
             continue;
         }
@@ -485,9 +514,10 @@ void Renderer::RecordVisibleRuns(const Object& object, const Mesh& mesh, const G
     }
 }
 
-void Renderer::RecordInstanced(const State& state, const Group& group, const DrawItem& item) {
+void Renderer::RecordInstanced(const State& state, const DrawList& list, const Group& group,
+                               const DrawItem& item) {
     const auto& objects = state.objects.All();
-    const Object& object = objects[members_[group.first]];
+    const Object& object = objects[item.id];
     const Model& model = *object.model;
     const GpuModel& gpu = RecordModel(object);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
@@ -498,7 +528,7 @@ void Renderer::RecordInstanced(const State& state, const Group& group, const Dra
         draw->instances = static_cast<GLsizei>(group.count);
         draw->instanceOffset = scene_.instanceMatrices.size() * sizeof(float);
         for (size_t m = 0; m < group.count; ++m) {
-            const Object& member = objects[members_[group.first + m]];
+            const Object& member = objects[list.items[list.members[group.first + m]].id];
             EvaluatePose(*member.model, member.frame, pose_);
             const int node = member.model->meshes[i].node;
             const Mat4 world = ObjectWorld(member);
@@ -548,24 +578,25 @@ uint64_t Renderer::LookOf(const State& state, const Object& object, bool cutOut,
     return hash == 0 ? 1 : hash;
 }
 
-void Renderer::GroupItems(std::vector<DrawItem>& items, bool anyOrder) {
-    groups_.clear();
-    members_.clear();
+void Renderer::GroupItems(DrawList& list, bool anyOrder) {
+    std::vector<DrawItem>& items = list.items;
+    list.groups.clear();
+    list.members.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].grouped) continue;
-        Group group{i, members_.size(), 1};
-        members_.push_back(items[i].id);
+        Group group{list.members.size(), 1};
+        list.members.push_back(static_cast<uint32_t>(i));
         for (size_t j = i + 1; j < items.size() && items[i].look != 0; ++j) {
             if (items[j].grouped) continue;
             if (items[j].look == items[i].look) {
                 items[j].grouped = true;
-                members_.push_back(items[j].id);
+                list.members.push_back(static_cast<uint32_t>(j));
                 ++group.count;
             } else if (!anyOrder) {
                 break;
             }
         }
-        groups_.push_back(group);
+        list.groups.push_back(group);
     }
 }
 

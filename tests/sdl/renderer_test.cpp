@@ -450,6 +450,19 @@ TEST_F(RendererTest, AFloorWithADoubledTriangleHidesOnlyWhatItCovers) {
     EXPECT_TRUE(Near(At(screen, 400 - 160, 300 + 160), kRed)) << "under the open half";
 }
 
+// A red tile in a green floor's plane, nearer in the sort than the floor, but drawn after it:
+// the floor draws as an instance with a tile like it that is nearer still. Drawn last at equal
+// depth, the red tile shows.
+TEST_F(RendererTest, ATileInAFloorsPlaneDrawnAfterItShows) {
+    Tile(1, 60, 0, -200, 300, kGreen);  // like the floor but small, to the right and nearer
+    ScaleObject(1, 10, 10, 10);
+    Tile(2, 0, 0, 0, 100, kRed);
+    Tile(3, 0, 0, 0, 300, kGreen);
+    PositionCamera(0, 0, -300);
+    PointCamera(0, 0, 0);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), kRed));
+}
+
 TEST_F(RendererTest, ParticlesGlowWithTheirPicture) {
     MakeSolidImage(7, 8, 8, {255, 128, 0, 255});
     CreateParticles(1, 7, 50, 2);
