@@ -328,13 +328,18 @@ std::shared_ptr<engine::Model> SlidingBox(bool skinned) {
     return model;
 }
 
+// Object `id` as an unlit sliding box.
+void MakeSlidingBox(int id, bool skinned) {
+    engine::Object& object = *engine::GetState().objects.Make(id);
+    object = engine::Object{};
+    object.exists = true;
+    object.model = SlidingBox(skinned);
+    SetObjectLight(id, 0);
+}
+
 TEST_F(RendererTest, ObjectsShowTheirPoseAtTheCurrentFrame) {
     for (bool skinned : {false, true}) {
-        engine::Object& object = *engine::GetState().objects.Make(1);
-        object = engine::Object{};
-        object.exists = true;
-        object.model = SlidingBox(skinned);
-        SetObjectLight(1, 0);
+        MakeSlidingBox(1, skinned);
         PositionCamera(0, 0, -300);
         PointCamera(0, 0, 0);
         SetObjectFrame(1, 0);
@@ -348,17 +353,50 @@ TEST_F(RendererTest, ObjectsShowTheirPoseAtTheCurrentFrame) {
     }
 }
 
-TEST_F(RendererTest, AnObjectWhosePlaceIsOutOfViewShowsWhereItsPoseBringsItIn) {
-    engine::Object& object = *engine::GetState().objects.Make(1);
-    object = engine::Object{};
-    object.exists = true;
-    object.model = SlidingBox(false);
-    SetObjectLight(1, 0);
-    PositionObject(1, -250, 0, 0);  // out of view; frame 10 moves its mesh to x -150
-    SetObjectFrame(1, 10);
-    PositionCamera(0, 0, -300);
-    PointCamera(0, 0, 0);
-    EXPECT_TRUE(Near(At(RenderAndGrab(), 400 - 250, 300), kWhite));
+// Where the pose puts the mesh decides whether it can be seen, not where the object is placed:
+// placed wholly out of view, or under a floor, the box shows where frame 10 moves it (100 to
+// the right), whether its own node or a bone moves it (a skinned mesh is never left out).
+TEST_F(RendererTest, AnObjectShowsWhereItsPoseBringsItWhereverItIsPlaced) {
+    struct Case {
+        const char* where;
+        float x, z, cameraDistance;
+        int shownAt;  // the screen x of the posed box
+    };
+    const Case cases[] = {
+        {"out of view", -300, 0, 300, 400 - 333},
+        {"under the floor", -300, 30, 500, 400 - 189},
+    };
+    for (const Case& c : cases)
+        for (bool skinned : {false, true}) {
+            MakeSlidingBox(1, skinned);
+            PositionObject(1, c.x, 0, c.z);
+            SetObjectFrame(1, 10);
+            Tile(2, -300, 0, 0, 100, kGreen);  // over the place, not the pose
+            PositionCamera(0, 0, -c.cameraDistance);
+            PointCamera(0, 0, 0);
+            EXPECT_TRUE(Near(At(RenderAndGrab(), c.shownAt, 300), kWhite))
+                << c.where << ", skinned " << skinned;
+        }
+}
+
+// A floor whose part under the camera lies nearer than the near plane is not drawn there: a box
+// under the floor that is seen only through that part shows.
+TEST_F(RendererTest, AFloorHidesNothingWhereTheNearPlaneCutsItAway) {
+    Tile(1, 0, 0, 0, 1000, kGreen);
+    MakeObjectBox(2, 10, 10, 10);
+    PositionObject(2, 0, 30, 40);  // seen 45 degrees down through the floor 10 ahead
+    ColorObject(2, MakeRgb(255, 0, 0));
+    SetObjectLight(2, 0);
+    SetObjectCull(2, 0);
+    SetCameraRange(40, 3000);
+    PositionCamera(0, 0, -20);
+    PointCamera(0, 100, 80);
+    const engine::Pixels screen = RenderAndGrab();
+    int red = 0;
+    for (int y = 420; y < 520; ++y)
+        for (int x = 360; x < 440; ++x)
+            red += Near(At(screen, x, y), kRed) ? 1 : 0;
+    EXPECT_GT(red, 0);
 }
 
 // A green floor tile facing up (-z) at z 0, seen from above and from below, with things under
