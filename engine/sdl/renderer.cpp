@@ -134,6 +134,16 @@ void Renderer::Resize(int width, int height) {
     ClearScene();
 }
 
+void Renderer::SetCapability(GLenum capability, bool on, int& cached) {
+    if (const int wanted = on ? 1 : 0; wanted != cached) {
+        cached = wanted;
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
+}
+
 Renderer::QuadAlpha Renderer::AlphaOfPicture(int image, bool transparent, float opacity) const {
     if (opacity < 1) return QuadAlpha::kBlended;
     if (!transparent) return QuadAlpha::kIgnored;
@@ -146,13 +156,7 @@ void Renderer::DrawQuad(float x, float y, float width, float height, float angle
                         QuadAlpha alpha, const std::array<float, 4>& color, GLint first,
                         GLsizei count) {
     // Blending reads back every pixel it covers; most pictures need none.
-    if (const int blend = alpha == QuadAlpha::kBlended ? 1 : 0; blend != quadBlend_) {
-        quadBlend_ = blend;
-        if (blend != 0)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
-    }
+    SetCapability(GL_BLEND, alpha == QuadAlpha::kBlended, quadBlend_);
     const int program = texture == 0 ? 0 : 1 + static_cast<int>(alpha);
     if (program != quadProgram_) {
         quadProgram_ = program;
