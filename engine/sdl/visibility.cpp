@@ -13,7 +13,11 @@ constexpr float kEyeOnPlane = 0.01f;
 // How many steps of the depth buffer a point drawn after a rectangle must lie behind it to lose
 // the depth test there for certain: one for the rounding to the buffer's steps, the rest for the
 // rasterizer's rounding as it interpolates depth across a triangle.
-constexpr float kDepthSteps = 4;
+constexpr float kBehindSteps = 4;
+// How near in front of a rectangle's plane a point drawn before it still counts as in the plane:
+// a fraction of a step, which the buffer cannot tell from the plane, and far more than the
+// rounding of placing a face that lies in it (a block sunk into the floor up to its top).
+constexpr float kOnPlaneSteps = 0.25f;
 
 Vec3 Sub(const Vec3& a, const Vec3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -240,8 +244,8 @@ std::optional<Occluder> Occluder::Make(const FlatRectangle& local, const Mesh& m
     o.forward_ = {turn.m[8], turn.m[9], turn.m[10]};
     const ViewRange range = ViewRangeOf(camera);
     o.nearRange_ = range.nearRange;
-    o.separation_ = kDepthSteps * std::ldexp(1.0f, -depthBits) *
-                    (range.farRange - range.nearRange) / (range.farRange * range.nearRange);
+    o.step_ = std::ldexp(1.0f, -depthBits) * (range.farRange - range.nearRange) /
+              (range.farRange * range.nearRange);
     return o;
 }
 
@@ -254,10 +258,11 @@ bool Occluder::Hides(const Vec3* points, size_t count, bool onPlaneHides) const 
         const float height = Dot(normal_, Sub(p, corner_));  // < 0: behind the plane
         // The window depths of the point and of the rectangle where the line of sight to it
         // crosses the plane differ by (f n / (f - n)) * -height / (eyeHeight * depth), with
-        // depth the point's distance along the view: behind by separation_ in those terms is
-        // behind by kDepthSteps steps of the depth buffer.
-        const float depth = std::max(Dot(Sub(p, eye_), forward_), 0.0f);
-        if (onPlaneHides ? height > 0 : !(height < -separation_ * eyeHeight_ * depth)) return false;
+        // depth the point's distance along the view: a height of step_ * eyeHeight * depth is
+        // one step of the depth buffer.
+        const float oneStep = step_ * eyeHeight_ * std::max(Dot(Sub(p, eye_), forward_), 0.0f);
+        if (onPlaneHides ? height > kOnPlaneSteps * oneStep : !(height < -kBehindSteps * oneStep))
+            return false;
         // Where the line of sight to the point crosses the plane; it must cross inside the
         // rectangle and beyond the near plane, where the rectangle is drawn. What every corner
         // of a box hides behind a convex rectangle, the whole box does.

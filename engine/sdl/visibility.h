@@ -58,15 +58,16 @@ class Occluder {
                                         const Mat4& placement, bool culled, const Camera& camera,
                                         int depthBits);
     // Whether every point is hidden by the rectangle: on or behind its plane when
-    // `onPlaneHides` (what is drawn before it there loses the depth test to it), else behind it
-    // by more than the depth buffer could mistake for its plane.
+    // `onPlaneHides` (what is drawn before it there loses the depth test to it; in front by a
+    // fraction of a depth step still counts as on it), else behind it by more than the depth
+    // buffer could mistake for its plane.
     bool Hides(const Vec3* points, size_t count, bool onPlaneHides) const;
 
   private:
     Vec3 corner_, edgeU_, edgeV_, normal_;  // normal_: unit, toward the camera
     Vec3 eye_, forward_;
     float nearRange_ = 1, eyeHeight_ = 0;
-    float separation_ = 0;  // see Hides
+    float step_ = 0;  // one step of the depth buffer, in the terms of Hides
 };
 
 }  // namespace engine
