@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "hash.h"
+#include "shaders.h"
+
 namespace engine {
 namespace {
 
 // Interleaved vertex: position, normal, uv, four bone weights, then four bone ids as bytes.
 constexpr int kFloatsPerVertex = 12;
-constexpr uint8_t kMaxBones = 48;  // as many as the mesh program's uBones holds
 constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float) + 4;
 
 void DeleteMesh(GpuMesh& mesh) {
@@ -19,23 +21,15 @@ void DeleteMesh(GpuMesh& mesh) {
     mesh = GpuMesh{};
 }
 
-// FNV-1a over raw bytes, chained.
-uint64_t Hash(const void* data, size_t bytes, uint64_t hash = 1469598103934665603ull) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i)
-        hash = (hash ^ p[i]) * 1099511628211ull;
-    return hash;
-}
-
 template <typename T>
 uint64_t HashVector(const std::vector<T>& values, uint64_t hash) {
     const uint64_t size = values.size();
-    hash = Hash(&size, sizeof size, hash);
-    return Hash(values.data(), values.size() * sizeof(T), hash);
+    hash = HashValue(size, hash);
+    return HashBytes(values.data(), values.size() * sizeof(T), hash);
 }
 
 uint64_t MeshKey(const Mesh& mesh) {
-    uint64_t hash = HashVector(mesh.positions, 1469598103934665603ull);
+    uint64_t hash = HashVector(mesh.positions, kHashStart);
     hash = HashVector(mesh.normals, hash);
     hash = HashVector(mesh.uvs, hash);
     hash = HashVector(mesh.indices, hash);
@@ -45,7 +39,7 @@ uint64_t MeshKey(const Mesh& mesh) {
 
 uint64_t TextureKey(const Pixels& pixels) {
     const int size[2] = {pixels.width, pixels.height};
-    return HashVector(pixels.rgba, Hash(size, sizeof size));
+    return HashVector(pixels.rgba, HashBytes(size, sizeof size));
 }
 
 std::vector<uint8_t> Interleave(const Mesh& mesh, size_t vertices) {
@@ -63,7 +57,8 @@ std::vector<uint8_t> Interleave(const Mesh& mesh, size_t vertices) {
         // The renderer poses at most kMaxBones bones; a higher id would read past them.
         if (skinned)
             for (int k = 0; k < 4; ++k)
-                out[sizeof values + k] = std::min<uint8_t>(mesh.boneIds[v * 4 + k], kMaxBones - 1);
+                out[sizeof values + k] =
+                    std::min<uint8_t>(mesh.boneIds[v * 4 + k], shaders::kMaxBones - 1);
     }
     return data;
 }
@@ -95,16 +90,17 @@ GpuMesh UploadMesh(const Mesh& mesh) {
     const auto offset = [](size_t floats) {
         return reinterpret_cast<const void*>(floats * sizeof(float));
     };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, offset(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, offset(3));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, offset(6));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, offset(8));
-    glEnableVertexAttribArray(4);
-    glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, kStride, offset(kFloatsPerVertex));
+    using namespace shaders;
+    glEnableVertexAttribArray(kPositionAt);
+    glVertexAttribPointer(kPositionAt, 3, GL_FLOAT, GL_FALSE, kStride, offset(0));
+    glEnableVertexAttribArray(kNormalAt);
+    glVertexAttribPointer(kNormalAt, 3, GL_FLOAT, GL_FALSE, kStride, offset(3));
+    glEnableVertexAttribArray(kUvAt);
+    glVertexAttribPointer(kUvAt, 2, GL_FLOAT, GL_FALSE, kStride, offset(6));
+    glEnableVertexAttribArray(kWeightsAt);
+    glVertexAttribPointer(kWeightsAt, 4, GL_FLOAT, GL_FALSE, kStride, offset(8));
+    glEnableVertexAttribArray(kBonesAt);
+    glVertexAttribIPointer(kBonesAt, 4, GL_UNSIGNED_BYTE, kStride, offset(kFloatsPerVertex));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
     return gpu;

@@ -65,6 +65,7 @@ class ModelCache {
 struct PixelRect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool Empty() const { return x2 <= x1 || y2 <= y1; }
+    bool operator==(const PixelRect&) const = default;
 };
 
 // A large picture with cut-out texels (a frame around the screen) is drawn in pieces, so that

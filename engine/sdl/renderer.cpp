@@ -82,12 +82,16 @@ bool Renderer::Init(int width, int height) {
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                           GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     windowHasDepth_ = glGetError() == GL_NO_ERROR && depthBits > 0;
+    depthBits_ = windowHasDepth_ ? std::min(depthBits, 24) : 24;  // the screen picture's is 24
 
     glFrontFace(GL_CW);  // the left-handed world's front faces turn clockwise on screen
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
-    opaque_.reserve(1024);
-    translucent_.reserve(1024);
+    for (DrawList* list : {&opaque_, &translucent_}) {
+        list->items.reserve(1024);
+        list->groups.reserve(1024);
+        list->members.reserve(1024);
+    }
     sprites_.reserve(256);
     Resize(width, height);
     return true;
@@ -130,6 +134,16 @@ void Renderer::Resize(int width, int height) {
     ClearScene();
 }
 
+void Renderer::SetCapability(GLenum capability, bool on, int& cached) {
+    if (const int wanted = on ? 1 : 0; wanted != cached) {
+        cached = wanted;
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
+}
+
 Renderer::QuadAlpha Renderer::AlphaOfPicture(int image, bool transparent, float opacity) const {
     if (opacity < 1) return QuadAlpha::kBlended;
     if (!transparent) return QuadAlpha::kIgnored;
@@ -142,13 +156,7 @@ void Renderer::DrawQuad(float x, float y, float width, float height, float angle
                         QuadAlpha alpha, const std::array<float, 4>& color, GLint first,
                         GLsizei count) {
     // Blending reads back every pixel it covers; most pictures need none.
-    if (const int blend = alpha == QuadAlpha::kBlended ? 1 : 0; blend != quadBlend_) {
-        quadBlend_ = blend;
-        if (blend != 0)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
-    }
+    SetCapability(GL_BLEND, alpha == QuadAlpha::kBlended, quadBlend_);
     const int program = texture == 0 ? 0 : 1 + static_cast<int>(alpha);
     if (program != quadProgram_) {
         quadProgram_ = program;

@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "gl_program.h"
 #include "gpu_cache.h"
+#include "shaders.h"
 
 namespace engine {
 
@@ -73,9 +74,9 @@ class Renderer {
         int count = 0;
         int pointMask = 0;  // bit i: light i is a point light
         std::array<float, 3> ambient{};
-        std::array<float, 16> positions{};
-        std::array<float, 12> colors{};
-        std::array<float, 4> ranges{};
+        std::array<float, 4 * shaders::kMaxLights> positions{};
+        std::array<float, 3 * shaders::kMaxLights> colors{};
+        std::array<float, shaders::kMaxLights> ranges{};
     };
     struct QuadUniforms {
         GLint rect, angle, picture, texture, color;
@@ -90,25 +91,42 @@ class Renderer {
     struct ParticleUniforms {
         GLint viewProjection, texture, textured;
     };
+    // How an object is drawn: opaque, writing depth; the same but with its colour key's texels
+    // cut out; or translucent, after everything else and leaving depth alone (see
+    // IsTranslucent), with its keyed texels cut out too.
+    enum class DrawKind { kOpaque, kCutOut, kTranslucent };
+    static bool CutsOut(DrawKind kind) { return kind != DrawKind::kOpaque; }
+    // Whether it is drawn blended: translucent, or cut out with blended edges (transparency
+    // mode 1).
+    static bool Blends(DrawKind kind, const Object& object);
     struct DrawItem {
-        float key;
+        float key;  // the sort key: see SortKeyOf
         int id;
-        bool cutOut;    // drawn with the colour-key cut-out
-        bool blend;     // its cut-out edges blend (transparency mode 1)
+        DrawKind kind;
+        bool blend;
         uint64_t look;  // objects of equal looks draw as instances of one another; 0: never
         bool grouped = false;
         // Its meshes' placed box corners in corners_; none when its extent is not known.
         uint32_t firstCorner = 0, cornerCount = 0;
+        uint32_t order = 0;  // its place among the pass's draws, as they are made
+        int occluder = -1;   // its flat rectangle in occluders_, when it hides what lies behind
     };
     struct PlacedOccluder {
         Occluder occluder;
-        float key;  // of its draw item
+        uint32_t order;  // of its draw item
         int id;
     };
-    // Items drawn together: members_[first, first + count), the first one's look for all.
+    // Items drawn together, in one draw when there are several: the list's members [first,
+    // first + count), the first one's look for all.
     struct Group {
-        size_t item;
         size_t first, count;
+    };
+    // Items to draw, sorted, and their groups in the order they are drawn; members are indices
+    // into items.
+    struct DrawList {
+        std::vector<DrawItem> items;
+        std::vector<Group> groups;
+        std::vector<uint32_t> members;
     };
     // What the mesh program and the pipeline were last set to in this replay, so that a run of
     // similar objects changes only their placement (llvmpipe validates state at every change).
@@ -140,8 +158,9 @@ class Renderer {
     };
     // The last recorded 3D pass, replayed whenever the screen is built until the next record.
     struct ScenePass {
-        bool drawn = false;  // false: the view is blank (black, as the screen is cleared to)
-        Rect rect;           // the camera's view rectangle
+        bool drawn = false;    // false: the view is blank (black, as the screen is cleared to)
+        Rect rect;             // the camera's view rectangle
+        uint64_t content = 0;  // which objects the scene held, with which models (see content_)
         Mat4 viewProjection;
         FrameLights lights;
         std::vector<MeshDraw> draws;  // opaque and cut-out ones first, writing depth
@@ -162,38 +181,60 @@ class Renderer {
     // Switches to the program, bringing its view and lights up to this replay.
     void UseProgram(MeshProgram* program);
     // Fills opaque_ and translucent_ with the objects to draw, unsorted, leaving out those
-    // outside the view or hidden behind a flat opaque object.
+    // outside the view, and occluders_ with the flat opaque ones among them.
     void CollectItems(const State& state, const Mat4& viewProjection);
-    // Appends the placed box corners of the object's meshes to corners_; false (and none) when
-    // a skinned mesh makes its extent unknown. Leaves the object's pose in pose_.
-    bool PlaceCorners(const Object& object, const GpuModel& gpu);
-    void LeaveOutHidden();
-    // Whether the points are all behind a flat opaque object other than the item's own.
-    bool HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item,
-                              bool translucent) const;
+    // The object's node poses at its frame (in pose_, reused).
+    const std::vector<Mat4>& PoseOf(const Object& object);
+    // Its pose when its meshes' boxes bound it; null when a skinned mesh makes its extent
+    // unknown (its vertices follow their bones).
+    const std::vector<Mat4>* RigidPoseOf(const Object& object, const GpuModel& gpu);
+    // Appends the box corners of the object's meshes, placed in `pose`, to corners_.
+    void AppendMeshCorners(const Object& object, const GpuModel& gpu,
+                           const std::vector<Mat4>& pose);
+    DrawKind KindOf(const State& state, const Object& object);
+    static float SortKeyOf(const Object& object, const GpuModel& gpu, DrawKind kind,
+                           const Camera& camera);
+    // Adds the object's flat rectangle, placed in `pose`, to occluders_ when it hides what lies
+    // behind it from the camera; its index there, or -1.
+    int AddOccluder(const Object& object, int id, const GpuModel& gpu,
+                    const std::vector<Mat4>& pose, const Camera& camera);
+    void SortItems();
+    // Numbers every item by its place in the draws, as grouped, and its occluder with it.
+    void NumberDraws();
+    // Leaves out of the groups the items hidden behind a flat opaque object.
+    void LeaveOutHidden(DrawList& list);
+    bool AnyDraws() const;
+    // Whether the points are all hidden by a flat opaque object other than the item's own.
+    bool HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item) const;
     static bool HasLiveParticles(const State& state);
     // The AlphaUse flags of the pictures and materials that the object is drawn with.
     uint8_t AlphaUseOfObject(const State& state, const Object& object);
     // What decides an object's looks apart from its placement, or 0 when it cannot be drawn as
     // an instance (skinned meshes take their own bone poses).
-    uint64_t LookOf(const State& state, const Object& object, bool cutOut, bool blend);
+    uint64_t LookOf(const State& state, const Object& object, DrawKind kind);
     GLuint TextureOf(const State& state, const Object& object, const GpuModel& gpu,
                      const Mesh& mesh);
     // The object's model on the GPU (uploaded when new or changed), kept by the record so that
     // its GPU copy outlives the core's until the record is replaced.
     const GpuModel& RecordModel(const Object& object);
 
-    // Recording: a blank view, then the items in their order; items of equal looks are drawn
-    // as instances with the first of them: anywhere in the list when `anyOrder`, else only
-    // when they follow it.
+    // Items of equal looks are drawn as instances with the first of them: anywhere in the list
+    // when `anyOrder`, else only when they follow it.
+    void GroupItems(DrawList& list, bool anyOrder);
+    // Recording: a blank view, then the groups in their order.
     void ClearScene();
-    void RecordItems(const State& state, std::vector<DrawItem>& items, bool anyOrder);
-    void GroupItems(std::vector<DrawItem>& items, bool anyOrder);
+    void RecordItems(const State& state, const DrawList& list);
     void RecordObject(const State& state, const Object& object, const DrawItem& item);
-    void RecordInstanced(const State& state, const Group& group, const DrawItem& item);
-    void RecordMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
-                    const std::vector<TriangleRun>& runs, const Mat4& world, GLuint texture,
-                    const DrawItem& item);
+    void RecordInstanced(const State& state, const DrawList& list, const Group& group,
+                         const DrawItem& item);
+    // A skinned mesh, placed by its bones in `pose`, then by `world`.
+    void RecordSkinned(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                       const std::vector<Mat4>& pose, const Mat4& world, GLuint texture,
+                       const DrawItem& item);
+    // A rigid mesh placed by `placed`: whole, or in the runs that can be seen.
+    void RecordRigid(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                     const std::vector<TriangleRun>& runs, const Mat4& placed, GLuint texture,
+                     const DrawItem& item);
     // Draws of the runs that can be seen, neighbours merged, all placed by matrix `world`.
     void RecordVisibleRuns(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
                            const std::vector<TriangleRun>& runs, const Mat4& placed, uint32_t world,
@@ -211,7 +252,9 @@ class Renderer {
     void Replay3D(bool depthCleared, const Rect& shown);
     void ReplayDraw(const MeshDraw& draw);
     void ReplayParticles();
-    void SetBlending(bool blend);
+    // Enables or disables the capability unless `cached` (1 on, 0 off, -1 not known) says it
+    // already is: llvmpipe validates its state at every change.
+    static void SetCapability(GLenum capability, bool on, int& cached);
     void ApplyDrawState(const MeshDraw& draw);
     // The material's colours and the alpha factor into the program in use.
     void ApplyMaterial(const MeshDraw& draw);
@@ -242,6 +285,7 @@ class Renderer {
     int width_ = 0, height_ = 0;
     Target screen_;
     bool windowHasDepth_ = false;
+    int depthBits_ = 24;  // of the coarser of the depth buffers the view is drawn with
     ScenePass scene_;
     uint64_t replays_ = 0;
     GLuint composed_ = 0;  // the framebuffer that holds the screen last built
@@ -262,13 +306,13 @@ class Renderer {
     ImageCache images_;
     // Reused every frame.
     std::vector<Mat4> pose_;
-    std::vector<DrawItem> opaque_;
-    std::vector<DrawItem> translucent_;
+    DrawList opaque_;
+    DrawList translucent_;
     std::vector<Vec3> corners_;
     std::vector<Vec3> runCorners_;
     std::vector<PlacedOccluder> occluders_;
-    std::vector<Group> groups_;
-    std::vector<int> members_;
+    // Of the last pass: the ids of the objects shown, their models and the models' versions.
+    uint64_t content_ = 0;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     MeshState last_;

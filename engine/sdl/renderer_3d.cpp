@@ -10,14 +10,15 @@
 
 #include "core/matrix.h"
 #include "core/pose.h"
+#include "hash.h"
 #include "renderer.h"
 #include "shaders.h"
 
 namespace engine {
 namespace {
 
-constexpr int kMaxBones = 48;
-constexpr int kMaxLights = 4;
+using shaders::kMaxBones;
+using shaders::kMaxLights;
 // The side of a particle's square in world units.
 constexpr float kParticleSize = 3.0f;
 
@@ -39,8 +40,7 @@ Mat4 ViewMatrix(const Camera& camera) {
 
 // Left-handed perspective (x right, y up, z into the screen) into OpenGL's clip space.
 Mat4 Projection(const Camera& camera, float aspect) {
-    const float nearRange = camera.nearRange > 0 ? camera.nearRange : 1.0f;
-    const float farRange = camera.farRange > nearRange ? camera.farRange : nearRange + 1.0f;
+    const auto [nearRange, farRange] = ViewRangeOf(camera);
     const float fov = camera.fov > 1 && camera.fov < 179 ? camera.fov : 61.9f;
     const float yScale = 1.0f / std::tan(fov * kDegToRad / 2);
     Mat4 p;
@@ -90,6 +90,23 @@ bool IsTranslucent(const Object& object, uint8_t alphaUse) {
            (object.transparency == 1 && (alphaUse & kAlphaPartial) != 0);
 }
 
+// Where a mesh on node `node` is placed: by the node's pose, then by the object's world; by the
+// world alone when the pose has no such node.
+Mat4 MeshPlacement(const std::vector<Mat4>& pose, int node, const Mat4& world) {
+    return node >= 0 && static_cast<size_t>(node) < pose.size() ? Multiply(pose[node], world)
+                                                                : world;
+}
+
+bool Drawable(const Object& object) {
+    return object.exists && object.visible && object.model != nullptr &&
+           !object.model->meshes.empty();
+}
+
+float Distance(const Vec3& a, const Vec3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 // Mesh variants by number (Renderer::kMeshVariants): five flags, then for lit ones the light
 // count (3 bits) and which lights are point lights (4 bits).
 size_t MeshKey(bool skinned, bool instanced, bool lit, bool textured, bool cutOut, int lights,
@@ -116,14 +133,18 @@ Renderer::MeshProgram* Renderer::MeshProgramOf(const MeshVariant& v) {
     std::unique_ptr<MeshProgram>& slot = meshPrograms_[key];
     if (slot) return slot->at.viewProjection >= 0 ? slot.get() : nullptr;
     slot = std::make_unique<MeshProgram>();
-    char defines[256];
+    char defines[512];
     std::snprintf(defines, sizeof defines,
                   "#define SKINNED %d\n#define INSTANCED %d\n#define LIT %d\n"
                   "#define LIGHT_COUNT %d\n#define POINT_LIGHTS %d\n#define TEXTURED %d\n"
-                  "#define CUT_OUT %d\n",
+                  "#define CUT_OUT %d\n#define MAX_BONES %d\n#define MAX_LIGHTS %d\n"
+                  "#define POSITION_AT %u\n#define NORMAL_AT %u\n#define UV_AT %u\n"
+                  "#define WEIGHTS_AT %u\n#define BONES_AT %u\n#define WORLD_AT %u\n",
                   v.skinned ? 1 : 0, v.instanced ? 1 : 0, v.lit ? 1 : 0,
                   v.lit ? scene_.lights.count : 0, v.lit ? scene_.lights.pointMask : 0,
-                  v.textured ? 1 : 0, (key & 8u) != 0 ? 1 : 0);
+                  v.textured ? 1 : 0, (key & 8u) != 0 ? 1 : 0, kMaxBones, kMaxLights,
+                  shaders::kPositionAt, shaders::kNormalAt, shaders::kUvAt, shaders::kWeightsAt,
+                  shaders::kBonesAt, shaders::kWorldAt);
     // A program the driver rejects keeps its slot, marked by its missing view uniform.
     if (slot->program.Build(shaders::kMeshVertex, shaders::kMeshFragment, defines))
         slot->at = Locate(slot->program);
@@ -162,16 +183,6 @@ uint8_t Renderer::AlphaUseOfObject(const State& state, const Object& object) {
             use |= gpu.texturesAlpha[texture];
     }
     return use;
-}
-
-void Renderer::SetBlending(bool blend) {
-    if (const int on = blend ? 1 : 0; on != last_.blend) {
-        last_.blend = on;
-        if (on != 0)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
-    }
 }
 
 void Renderer::CollectLights(const State& state) {
@@ -218,100 +229,134 @@ bool Renderer::HasLiveParticles(const State& state) {
 }
 
 void Renderer::CollectItems(const State& state, const Mat4& viewProjection) {
-    const Camera& camera = state.camera;
-    // Opaque and cut-out objects from near to far (by their far side, so that the sky sphere
-    // around everything comes last and most of it fails the depth test before shading), writing
-    // depth; then the translucent ones from far to near over them, testing depth only.
-    opaque_.clear();
-    translucent_.clear();
+    opaque_.items.clear();
+    translucent_.items.clear();
     corners_.clear();
     occluders_.clear();
+    content_ = kHashStart;
     const auto& objects = state.objects.All();
     for (size_t id = 0; id < objects.size(); ++id) {
         const Object& object = objects[id];
-        if (!object.exists || !object.visible || object.model == nullptr ||
-            object.model->meshes.empty())
-            continue;
+        if (!Drawable(object)) continue;
+        content_ = HashValue(id, HashValue(object.model.get(), content_));
+        content_ = HashValue(object.model->version, content_);
         const GpuModel& gpu = models_.Get(object.model);
         const auto firstCorner = static_cast<uint32_t>(corners_.size());
-        const bool bounded = PlaceCorners(object, gpu);
-        const auto cornerCount = static_cast<uint32_t>(corners_.size() - firstCorner);
-        if (bounded && OutsideView(&corners_[firstCorner], cornerCount, viewProjection)) {
-            corners_.resize(firstCorner);
-            continue;
+        const std::vector<Mat4>* pose = RigidPoseOf(object, gpu);
+        if (pose != nullptr) {
+            AppendMeshCorners(object, gpu, *pose);
+            if (OutsideView(corners_.data() + firstCorner, corners_.size() - firstCorner,
+                            viewProjection)) {
+                corners_.resize(firstCorner);
+                continue;
+            }
         }
-        const float dx = object.position.x - camera.position.x;
-        const float dy = object.position.y - camera.position.y;
-        const float dz = object.position.z - camera.position.z;
-        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-        const uint8_t alphaUse = AlphaUseOfObject(state, object);
-        if (IsTranslucent(object, alphaUse)) {
-            translucent_.push_back(DrawItem{distance, static_cast<int>(id), true, true,
-                                            LookOf(state, object, true, true), false, firstCorner,
-                                            cornerCount});
-            continue;
-        }
-        const float scale = std::max({std::abs(object.scale.x), std::abs(object.scale.y),
-                                      std::abs(object.scale.z)}) /
-                            100.0f;
-        const float radius = gpu.radius * scale;
-        const bool cutOut = (alphaUse & kAlphaKeyed) != 0;
-        const bool blend = cutOut && object.transparency == 1;
-        opaque_.push_back(DrawItem{distance + radius, static_cast<int>(id), cutOut, blend,
-                                   LookOf(state, object, cutOut, blend), false, firstCorner,
-                                   cornerCount});
-        if (!cutOut && bounded && gpu.flat) {
-            // The pose of its one mesh is still in pose_ from PlaceCorners.
-            const Mesh& mesh = object.model->meshes[0];
-            const Mat4 world = ObjectWorld(object);
-            const Mat4 placed = static_cast<size_t>(mesh.node) < pose_.size()
-                                    ? Multiply(pose_[mesh.node], world)
-                                    : world;
-            if (auto occluder = Occluder::Make(*gpu.flat, mesh, placed, object.cull, camera))
-                occluders_.push_back(
-                    PlacedOccluder{*occluder, distance + radius, static_cast<int>(id)});
-        }
+        const DrawKind kind = KindOf(state, object);
+        DrawItem item{.key = SortKeyOf(object, gpu, kind, state.camera),
+                      .id = static_cast<int>(id),
+                      .kind = kind,
+                      .blend = Blends(kind, object),
+                      .look = LookOf(state, object, kind),
+                      .firstCorner = firstCorner,
+                      .cornerCount = static_cast<uint32_t>(corners_.size() - firstCorner)};
+        if (kind == DrawKind::kOpaque && pose != nullptr && gpu.flat)
+            item.occluder = AddOccluder(object, item.id, gpu, *pose, state.camera);
+        (kind == DrawKind::kTranslucent ? translucent_ : opaque_).items.push_back(item);
     }
-    LeaveOutHidden();
 }
 
-bool Renderer::PlaceCorners(const Object& object, const GpuModel& gpu) {
-    const Model& model = *object.model;
+const std::vector<Mat4>& Renderer::PoseOf(const Object& object) {
+    EvaluatePose(*object.model, object.frame, pose_);
+    return pose_;
+}
+
+const std::vector<Mat4>* Renderer::RigidPoseOf(const Object& object, const GpuModel& gpu) {
     for (const GpuMesh& mesh : gpu.meshes)
-        if (mesh.skinned && !model.bones.empty()) return false;
-    EvaluatePose(model, object.frame, pose_);
-    const Mat4 world = ObjectWorld(object);
-    for (size_t i = 0; i < model.meshes.size() && i < gpu.boxes.size(); ++i) {
-        if (gpu.meshes[i].indexCount == 0) continue;
-        const int node = model.meshes[i].node;
-        const Mat4 placed =
-            static_cast<size_t>(node) < pose_.size() ? Multiply(pose_[node], world) : world;
-        AppendCorners(gpu.boxes[i], placed, corners_);
-    }
-    return true;
+        if (mesh.skinned && !object.model->bones.empty()) return nullptr;
+    return &PoseOf(object);
 }
 
-bool Renderer::HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item,
-                                    bool translucent) const {
+void Renderer::AppendMeshCorners(const Object& object, const GpuModel& gpu,
+                                 const std::vector<Mat4>& pose) {
+    const Model& model = *object.model;
+    const Mat4 world = ObjectWorld(object);
+    for (size_t i = 0; i < model.meshes.size() && i < gpu.boxes.size(); ++i)
+        if (gpu.meshes[i].indexCount != 0)
+            AppendCorners(gpu.boxes[i], MeshPlacement(pose, model.meshes[i].node, world), corners_);
+}
+
+Renderer::DrawKind Renderer::KindOf(const State& state, const Object& object) {
+    const uint8_t alphaUse = AlphaUseOfObject(state, object);
+    if (IsTranslucent(object, alphaUse)) return DrawKind::kTranslucent;
+    return (alphaUse & kAlphaKeyed) != 0 ? DrawKind::kCutOut : DrawKind::kOpaque;
+}
+
+bool Renderer::Blends(DrawKind kind, const Object& object) {
+    return kind == DrawKind::kTranslucent ||
+           (kind == DrawKind::kCutOut && object.transparency == 1);
+}
+
+float Renderer::SortKeyOf(const Object& object, const GpuModel& gpu, DrawKind kind,
+                          const Camera& camera) {
+    // Opaque and cut-out objects are drawn from near to far by their far side, so that the sky
+    // sphere around everything comes last and most of it fails the depth test before shading;
+    // translucent ones from far to near by their place.
+    const float distance = Distance(object.position, camera.position);
+    if (kind == DrawKind::kTranslucent) return distance;
+    const float scale =
+        std::max({std::abs(object.scale.x), std::abs(object.scale.y), std::abs(object.scale.z)}) /
+        100.0f;
+    return distance + gpu.radius * scale;
+}
+
+int Renderer::AddOccluder(const Object& object, int id, const GpuModel& gpu,
+                          const std::vector<Mat4>& pose, const Camera& camera) {
+    const Mesh& mesh = object.model->meshes[0];
+    const Mat4 placed = MeshPlacement(pose, mesh.node, ObjectWorld(object));
+    const auto occluder = Occluder::Make(*gpu.flat, mesh, placed, object.cull, camera, depthBits_);
+    if (!occluder) return -1;
+    occluders_.push_back(PlacedOccluder{*occluder, 0, id});
+    return static_cast<int>(occluders_.size() - 1);
+}
+
+bool Renderer::HiddenBehindOccluder(const Vec3* points, size_t count, const DrawItem& item) const {
     for (const PlacedOccluder& o : occluders_) {
         if (o.id == item.id) continue;
-        // Something opaque drawn before the occluder in its plane loses to it there (the depth
-        // test passes equal depths), so it is hidden too; what is drawn after it, or
-        // translucent, shows in its plane.
-        const bool onPlaneHides = !translucent && !item.cutOut && item.key < o.key;
-        if (o.occluder.Hides(points, count, onPlaneHides)) return true;
+        // What is drawn before the occluder in its plane loses to it there (the depth test
+        // passes equal depths), so it is hidden too; what is drawn after it shows there.
+        if (o.occluder.Hides(points, count, item.order < o.order)) return true;
     }
     return false;
 }
 
-void Renderer::LeaveOutHidden() {
-    if (occluders_.empty()) return;
-    const auto hidden = [this](const DrawItem& item, bool translucent) {
-        return item.cornerCount != 0 && HiddenBehindOccluder(&corners_[item.firstCorner],
-                                                             item.cornerCount, item, translucent);
-    };
-    std::erase_if(opaque_, [&](const DrawItem& item) { return hidden(item, false); });
-    std::erase_if(translucent_, [&](const DrawItem& item) { return hidden(item, true); });
+void Renderer::NumberDraws() {
+    uint32_t order = 0;
+    for (DrawList* list : {&opaque_, &translucent_})
+        for (const uint32_t member : list->members)
+            list->items[member].order = order++;
+    for (const DrawItem& item : opaque_.items)
+        if (item.occluder >= 0) occluders_[item.occluder].order = item.order;
+}
+
+void Renderer::LeaveOutHidden(DrawList& list) {
+    // Groups keep their places: the order the occluders were judged by is the order drawn.
+    for (Group& group : list.groups) {
+        const auto begin = list.members.begin() + static_cast<std::ptrdiff_t>(group.first);
+        const auto end = std::remove_if(
+            begin, begin + static_cast<std::ptrdiff_t>(group.count), [&](uint32_t member) {
+                const DrawItem& item = list.items[member];
+                return item.cornerCount != 0 &&
+                       HiddenBehindOccluder(&corners_[item.firstCorner], item.cornerCount, item);
+            });
+        group.count = static_cast<size_t>(end - begin);
+    }
+}
+
+bool Renderer::AnyDraws() const {
+    for (const DrawList* list : {&opaque_, &translucent_})
+        for (const Group& group : list->groups)
+            if (group.count > 0) return true;
+    return false;
 }
 
 void Renderer::Render3D(const State& state) {
@@ -324,33 +369,48 @@ void Renderer::Render3D(const State& state) {
         Multiply(ViewMatrix(camera),
                  Projection(camera, static_cast<float>(rect.x2 - rect.x1) / (rect.y2 - rect.y1)));
     CollectItems(state, viewProjection);
-    if (opaque_.empty() && translucent_.empty() && !HasLiveParticles(state)) {
-        // Nothing to draw. With the backdrop the view is cleared to black; without it the view
-        // keeps what it showed, so the last record stays.
-        if (state.display.backdrop) ClearScene();
+    SortItems();
+    // Depth decides what shows among opaque objects, so alike ones anywhere draw together;
+    // translucent ones keep their order.
+    GroupItems(opaque_, true);
+    GroupItems(translucent_, false);
+    NumberDraws();
+    if (!occluders_.empty()) {
+        LeaveOutHidden(opaque_);
+        LeaveOutHidden(translucent_);
+    }
+    if (!AnyDraws() && !HasLiveParticles(state)) {
+        // Nothing to draw. Without the backdrop the view keeps what it showed, but only while
+        // it shows the scene in the same place (see DisableBackdrop); else it is black.
+        const bool keep = !state.display.backdrop && scene_.drawn && scene_.rect == rect &&
+                          scene_.content == content_ && scene_.particles.empty();
+        if (!keep) ClearScene();
         return;
     }
     ClearScene();
     scene_.drawn = true;
     scene_.rect = rect;
+    scene_.content = content_;
     scene_.viewProjection = viewProjection;
     CollectLights(state);
-    // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
-    // keep id order; std::sort with the id as tie-break needs no buffer, unlike std::stable_sort.
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.cutOut != b.cutOut) return b.cutOut;
-        return a.key != b.key ? a.key < b.key : a.id < b.id;
-    });
-    std::sort(translucent_.begin(), translucent_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.key != b.key ? a.key > b.key : a.id < b.id;
-    });
-    // Depth decides what shows among opaque objects, so alike ones anywhere draw together;
-    // translucent ones keep their order.
-    RecordItems(state, opaque_, true);
+    RecordItems(state, opaque_);
     scene_.firstTranslucent = scene_.draws.size();
-    RecordItems(state, translucent_, false);
+    RecordItems(state, translucent_);
     RecordParticles(state);
     UploadSceneBuffers();
+}
+
+void Renderer::SortItems() {
+    // Opaque objects without a cut-out come first, so that the program changes once. Equal keys
+    // keep id order; std::sort with the id as tie-break needs no buffer, unlike std::stable_sort.
+    std::sort(opaque_.items.begin(), opaque_.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.kind != b.kind) return b.kind == DrawKind::kCutOut;
+        return a.key != b.key ? a.key < b.key : a.id < b.id;
+    });
+    std::sort(translucent_.items.begin(), translucent_.items.end(),
+              [](const DrawItem& a, const DrawItem& b) {
+                  return a.key != b.key ? a.key > b.key : a.id < b.id;
+              });
 }
 
 void Renderer::ClearScene() {
@@ -364,15 +424,15 @@ void Renderer::ClearScene() {
     particleVertices_.clear();
 }
 
-void Renderer::RecordItems(const State& state, std::vector<DrawItem>& items, bool anyOrder) {
+void Renderer::RecordItems(const State& state, const DrawList& list) {
     const auto& objects = state.objects.All();
-    GroupItems(items, anyOrder);
-    for (const Group& group : groups_) {
-        const DrawItem& item = items[group.item];
+    for (const Group& group : list.groups) {
+        if (group.count == 0) continue;
+        const DrawItem& item = list.items[list.members[group.first]];
         if (group.count < 2)
             RecordObject(state, objects[item.id], item);
         else
-            RecordInstanced(state, group, item);
+            RecordInstanced(state, list, group, item);
     }
 }
 
@@ -383,14 +443,17 @@ const GpuModel& Renderer::RecordModel(const Object& object) {
 
 void Renderer::RecordObject(const State& state, const Object& object, const DrawItem& item) {
     const Model& model = *object.model;
-    if (model.meshes.empty()) return;
     const GpuModel& gpu = RecordModel(object);
-    EvaluatePose(model, object.frame, pose_);
+    const std::vector<Mat4>& pose = PoseOf(object);
     const Mat4 world = ObjectWorld(object);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
         const Mesh& mesh = model.meshes[i];
-        RecordMesh(object, mesh, gpu.meshes[i], gpu.runs[i], world,
-                   TextureOf(state, object, gpu, mesh), item);
+        const GLuint texture = TextureOf(state, object, gpu, mesh);
+        if (gpu.meshes[i].skinned && !model.bones.empty())
+            RecordSkinned(object, mesh, gpu.meshes[i], pose, world, texture, item);
+        else
+            RecordRigid(object, mesh, gpu.meshes[i], gpu.runs[i],
+                        MeshPlacement(pose, mesh.node, world), texture, item);
     }
 }
 
@@ -398,8 +461,8 @@ Renderer::MeshDraw* Renderer::NewDraw(const Object& object, const Mesh& mesh, co
                                       GLuint texture, const DrawItem& item, bool skinned,
                                       bool instanced) {
     if (gpu.indexCount == 0) return nullptr;
-    MeshProgram* program =
-        MeshProgramOf(MeshVariant{skinned, instanced, object.lit, texture != 0, item.cutOut});
+    MeshProgram* program = MeshProgramOf(
+        MeshVariant{skinned, instanced, object.lit, texture != 0, CutsOut(item.kind)});
     if (program == nullptr) return nullptr;
     MeshDraw& draw = scene_.draws.emplace_back();
     draw.program = program;
@@ -417,32 +480,30 @@ Renderer::MeshDraw* Renderer::NewDraw(const Object& object, const Mesh& mesh, co
     return &draw;
 }
 
-void Renderer::RecordMesh(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
-                          const std::vector<TriangleRun>& runs, const Mat4& world, GLuint texture,
-                          const DrawItem& item) {
+void Renderer::RecordSkinned(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                             const std::vector<Mat4>& pose, const Mat4& world, GLuint texture,
+                             const DrawItem& item) {
+    MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, true, false);
+    if (draw == nullptr) return;
+    // Skinned vertices are placed by their bones' poses, then by the object.
     const Model& model = *object.model;
-    const bool skinned = gpu.skinned && !model.bones.empty();
-    const auto placement = static_cast<uint32_t>(scene_.matrices.size());
-    if (skinned) {
-        MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, true, false);
-        if (draw == nullptr) return;
-        // Skinned vertices are placed by their bones' poses, then by the object.
-        const size_t count = std::min<size_t>(model.bones.size(), kMaxBones);
-        draw->world = placement;
-        draw->bones = static_cast<uint32_t>(scene_.bones.size());
-        draw->boneCount = static_cast<uint32_t>(count);
-        for (size_t b = 0; b < count; ++b) {
-            const Bone& bone = model.bones[b];
-            const Mat4& node =
-                static_cast<size_t>(bone.node) < pose_.size() ? pose_[bone.node] : Mat4{};
-            const Mat4 skin = Multiply(bone.offset, node);
-            scene_.bones.insert(scene_.bones.end(), skin.m.begin(), skin.m.end());
-        }
-        scene_.matrices.insert(scene_.matrices.end(), world.m.begin(), world.m.end());
-        return;
+    const size_t count = std::min<size_t>(model.bones.size(), kMaxBones);
+    draw->world = static_cast<uint32_t>(scene_.matrices.size());
+    draw->bones = static_cast<uint32_t>(scene_.bones.size());
+    draw->boneCount = static_cast<uint32_t>(count);
+    for (size_t b = 0; b < count; ++b) {
+        const Bone& bone = model.bones[b];
+        const Mat4& node = static_cast<size_t>(bone.node) < pose.size() ? pose[bone.node] : Mat4{};
+        const Mat4 skin = Multiply(bone.offset, node);
+        scene_.bones.insert(scene_.bones.end(), skin.m.begin(), skin.m.end());
     }
-    const Mat4 placed =
-        static_cast<size_t>(mesh.node) < pose_.size() ? Multiply(pose_[mesh.node], world) : world;
+    scene_.matrices.insert(scene_.matrices.end(), world.m.begin(), world.m.end());
+}
+
+void Renderer::RecordRigid(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
+                           const std::vector<TriangleRun>& runs, const Mat4& placed, GLuint texture,
+                           const DrawItem& item) {
+    const auto placement = static_cast<uint32_t>(scene_.matrices.size());
     if (!runs.empty()) {
         RecordVisibleRuns(object, mesh, gpu, runs, placed, placement, texture, item);
     } else if (MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, false, false)) {
@@ -461,7 +522,7 @@ void Renderer::RecordVisibleRuns(const Object& object, const Mesh& mesh, const G
         runCorners_.clear();
         AppendCorners(run.box, placed, runCorners_);
         if (OutsideView(runCorners_.data(), runCorners_.size(), scene_.viewProjection) ||
-            HiddenBehindOccluder(runCorners_.data(), runCorners_.size(), item, item.cutOut)) {
+            HiddenBehindOccluder(runCorners_.data(), runCorners_.size(), item)) {
             open = nullptr;
             continue;
         }
@@ -478,9 +539,10 @@ void Renderer::RecordVisibleRuns(const Object& object, const Mesh& mesh, const G
     }
 }
 
-void Renderer::RecordInstanced(const State& state, const Group& group, const DrawItem& item) {
+void Renderer::RecordInstanced(const State& state, const DrawList& list, const Group& group,
+                               const DrawItem& item) {
     const auto& objects = state.objects.All();
-    const Object& object = objects[members_[group.first]];
+    const Object& object = objects[item.id];
     const Model& model = *object.model;
     const GpuModel& gpu = RecordModel(object);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
@@ -491,12 +553,9 @@ void Renderer::RecordInstanced(const State& state, const Group& group, const Dra
         draw->instances = static_cast<GLsizei>(group.count);
         draw->instanceOffset = scene_.instanceMatrices.size() * sizeof(float);
         for (size_t m = 0; m < group.count; ++m) {
-            const Object& member = objects[members_[group.first + m]];
-            EvaluatePose(*member.model, member.frame, pose_);
-            const int node = member.model->meshes[i].node;
-            const Mat4 world = ObjectWorld(member);
+            const Object& member = objects[list.items[list.members[group.first + m]].id];
             const Mat4 placed =
-                static_cast<size_t>(node) < pose_.size() ? Multiply(pose_[node], world) : world;
+                MeshPlacement(PoseOf(member), member.model->meshes[i].node, ObjectWorld(member));
             scene_.instanceMatrices.insert(scene_.instanceMatrices.end(), placed.m.begin(),
                                            placed.m.end());
         }
@@ -514,13 +573,11 @@ GLuint Renderer::TextureOf(const State& state, const Object& object, const GpuMo
                : 0;
 }
 
-uint64_t Renderer::LookOf(const State& state, const Object& object, bool cutOut, bool blend) {
+uint64_t Renderer::LookOf(const State& state, const Object& object, DrawKind kind) {
     const GpuModel& gpu = models_.Get(object.model);
-    uint64_t hash = 1469598103934665603ull;
+    uint64_t hash = kHashStart;
     const auto mix = [&hash](const void* data, size_t bytes) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < bytes; ++i)
-            hash = (hash ^ p[i]) * 1099511628211ull;
+        hash = HashBytes(data, bytes, hash);
     };
     for (size_t i = 0; i < object.model->meshes.size() && i < gpu.meshes.size(); ++i) {
         if (gpu.meshes[i].skinned) return 0;
@@ -533,32 +590,33 @@ uint64_t Renderer::LookOf(const State& state, const Object& object, bool cutOut,
         mix(diffuse.data(), sizeof diffuse);
         mix(emissive.data(), sizeof emissive);
     }
-    const int looks[] = {object.cull ? 1 : 0, object.lit ? 1 : 0,    object.ghost ? 1 : 0,
-                         object.textureMode,  object.textureMipMode, cutOut ? 1 : 0,
-                         blend ? 1 : 0};
+    const int looks[] = {object.cull ? 1 : 0,         object.lit ? 1 : 0,    object.ghost ? 1 : 0,
+                         object.textureMode,          object.textureMipMode, CutsOut(kind) ? 1 : 0,
+                         Blends(kind, object) ? 1 : 0};
     mix(looks, sizeof looks);
     mix(&object.alphaFactor, sizeof object.alphaFactor);
     return hash == 0 ? 1 : hash;
 }
 
-void Renderer::GroupItems(std::vector<DrawItem>& items, bool anyOrder) {
-    groups_.clear();
-    members_.clear();
+void Renderer::GroupItems(DrawList& list, bool anyOrder) {
+    std::vector<DrawItem>& items = list.items;
+    list.groups.clear();
+    list.members.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].grouped) continue;
-        Group group{i, members_.size(), 1};
-        members_.push_back(items[i].id);
+        Group group{list.members.size(), 1};
+        list.members.push_back(static_cast<uint32_t>(i));
         for (size_t j = i + 1; j < items.size() && items[i].look != 0; ++j) {
             if (items[j].grouped) continue;
             if (items[j].look == items[i].look) {
                 items[j].grouped = true;
-                members_.push_back(items[j].id);
+                list.members.push_back(static_cast<uint32_t>(j));
                 ++group.count;
             } else if (!anyOrder) {
                 break;
             }
         }
-        groups_.push_back(group);
+        list.groups.push_back(group);
     }
 }
 
@@ -645,14 +703,8 @@ void Renderer::Replay3D(bool depthCleared, const Rect& shown) {
 }
 
 void Renderer::ApplyDrawState(const MeshDraw& draw) {
-    SetBlending(draw.blend);
-    if (const int cull = draw.cull ? 1 : 0; cull != last_.cull) {
-        last_.cull = cull;
-        if (cull != 0)
-            glEnable(GL_CULL_FACE);
-        else
-            glDisable(GL_CULL_FACE);
-    }
+    SetCapability(GL_BLEND, draw.blend, last_.blend);
+    SetCapability(GL_CULL_FACE, draw.cull, last_.cull);
     if (const int ghost = draw.ghost ? 1 : 0; ghost != last_.ghost) {
         last_.ghost = ghost;
         glBlendFunc(GL_SRC_ALPHA, ghost != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -696,7 +748,7 @@ void Renderer::ReplayDraw(const MeshDraw& draw) {
     if (draw.instances > 0) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint column = 0; column < 4; ++column) {
-            const GLuint location = 5 + column;
+            const GLuint location = shaders::kWorldAt + column;
             glEnableVertexAttribArray(location);
             glVertexAttribPointer(
                 location, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
@@ -726,7 +778,7 @@ void Renderer::ReplayParticles() {
     glBindSampler(0, samplers_[4]);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    SetBlending(true);
+    SetCapability(GL_BLEND, true, last_.blend);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glActiveTexture(GL_TEXTURE0);
     for (const ParticleDraw& draw : scene_.particles) {

@@ -3,6 +3,19 @@
 
 namespace engine::shaders {
 
+// What the mesh program holds, and where it reads its vertices, for the code that feeds it too:
+// its sources take these numbers as the defines MAX_BONES, MAX_LIGHTS and *_AT.
+inline constexpr int kMaxBones = 48;
+inline constexpr int kMaxLights = 4;
+enum MeshAttribute : unsigned {
+    kPositionAt,
+    kNormalAt,
+    kUvAt,
+    kWeightsAt,
+    kBonesAt,
+    kWorldAt,  // a mat4: four locations from here
+};
+
 // Objects: rigid or skinned meshes, lit per vertex like the fixed-function pipeline the game
 // was made for (diffuse and ambient from the material, emissive added, the sum clamped), then
 // multiplied by the texture per pixel. Each kind of draw is a program of its own, chosen by
@@ -14,21 +27,21 @@ namespace engine::shaders {
 //   TEXTURED     multiplied by the texture
 //   CUT_OUT      texels at or below the colour key's alpha are discarded
 inline constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aWeights;
-layout(location = 4) in uvec4 aBones;
-layout(location = 5) in mat4 aWorld;
+layout(location = POSITION_AT) in vec3 aPosition;
+layout(location = NORMAL_AT) in vec3 aNormal;
+layout(location = UV_AT) in vec2 aUv;
+layout(location = WEIGHTS_AT) in vec4 aWeights;
+layout(location = BONES_AT) in uvec4 aBones;
+layout(location = WORLD_AT) in mat4 aWorld;
 uniform mat4 uWorld;
 uniform mat4 uViewProjection;
-uniform mat4 uBones[48];
+uniform mat4 uBones[MAX_BONES];
 uniform vec4 uDiffuse;
 uniform vec3 uEmissive;
 uniform vec3 uAmbient;
-uniform vec4 uLightPosition[4];  // xyz: a point light's position, or a light's direction
-uniform vec3 uLightColor[4];
-uniform float uLightRange[4];
+uniform vec4 uLightPosition[MAX_LIGHTS];  // xyz: a point light's position, or a light's direction
+uniform vec3 uLightColor[MAX_LIGHTS];
+uniform float uLightRange[MAX_LIGHTS];
 uniform float uAlphaFactor;
 out vec4 vColor;
 out vec2 vUv;

@@ -8,9 +8,12 @@
 namespace engine {
 namespace {
 
-// Points this close to a plane count as on it: nearer than the depth buffer tells apart at the
-// game's ranges.
-constexpr float kOnPlane = 0.01f;
+// An eye this close to a rectangle's plane sees it edge on: it is not trusted to hide anything.
+constexpr float kEyeOnPlane = 0.01f;
+// How many steps of the depth buffer a point drawn after a rectangle must lie behind it to lose
+// the depth test there for certain: one for the rounding to the buffer's steps, the rest for the
+// rasterizer's rounding as it interpolates depth across a triangle.
+constexpr float kDepthSteps = 4;
 
 Vec3 Sub(const Vec3& a, const Vec3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -76,6 +79,52 @@ std::vector<TriangleRun> TriangleRunsOf(const Mesh& mesh, size_t trianglesPerRun
     return runs;
 }
 
+namespace {
+
+// A triangle's edge in the rectangle's plane, from its first corner to its second as the
+// triangle turns, stored with the corners in order: `turn` is +1 when that is the triangle's
+// way round, -1 when it runs against it.
+struct PlaneEdge {
+    std::array<float, 2> first, second;
+    int turn;
+    bool operator<(const PlaneEdge& o) const {
+        return first != o.first ? first < o.first : second < o.second;
+    }
+};
+
+PlaneEdge EdgeOf(const std::array<float, 2>& from, const std::array<float, 2>& to) {
+    return from < to ? PlaneEdge{from, to, 1} : PlaneEdge{to, from, -1};
+}
+
+// Whether triangles that all turn one way, with the area of the rectangle low..high between
+// them, cover it once over: their edges, each counted with its way round, cancel out but on the
+// rectangle's sides. The edges left then make the rectangle's outline a whole number of times,
+// and the areas say once; so every point of it lies in exactly one triangle. Doubled or
+// overlapping triangles leave edges inside; so do tiles that meet another's edge partway
+// (a tiling that is still whole, but then the rectangle is not trusted to hide anything).
+bool EdgesCancelButOnTheSides(std::vector<PlaneEdge>& edges, const std::array<float, 2>& low,
+                              const std::array<float, 2>& high) {
+    std::sort(edges.begin(), edges.end());
+    const auto onSide = [&](const PlaneEdge& e) {
+        for (int k = 0; k < 2; ++k)
+            if ((e.first[k] == low[k] && e.second[k] == low[k]) ||
+                (e.first[k] == high[k] && e.second[k] == high[k]))
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        int turns = 0;
+        for (; j < edges.size() && !(edges[i] < edges[j]); ++j)
+            turns += edges[j].turn;
+        if (turns != 0 && !onSide(edges[i])) return false;
+        i = j;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<FlatRectangle> FlatRectangleOf(const Mesh& mesh) {
     const size_t vertices = mesh.positions.size() / 3;
     if (vertices < 3 || mesh.indices.size() < 3 || mesh.indices.size() % 3 != 0) return {};
@@ -87,22 +136,35 @@ std::optional<FlatRectangle> FlatRectangleOf(const Mesh& mesh) {
     const int u = (flat + 1) % 3, v = (flat + 2) % 3;
     const float width = box.high[u] - box.low[u], height = box.high[v] - box.low[v];
     if (width <= 0 || height <= 0) return {};
-    // Triangles facing one way whose areas add up to the rectangle's cover all of it, unless
-    // they overlap, which a floor made of tiles does not.
     double area = 0;
-    float facing = 0;
+    int facing = 0;
+    std::vector<PlaneEdge> edges;
+    edges.reserve(mesh.indices.size());
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a >= vertices || b >= vertices || c >= vertices) return {};
-        const Vec3 pa = PositionOf(mesh, a);
-        const float twice =
-            Component(Cross(Sub(PositionOf(mesh, b), pa), Sub(PositionOf(mesh, c), pa)), flat);
-        if (twice == 0 || (facing != 0 && (twice > 0) != (facing > 0))) return {};
-        facing = twice;
+        std::array<std::array<float, 2>, 3> corners;
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t index = mesh.indices[i + c];
+            if (index >= vertices) return {};
+            const Vec3 p = PositionOf(mesh, index);
+            corners[c] = {Component(p, u), Component(p, v)};
+            if (!std::isfinite(corners[c][0]) || !std::isfinite(corners[c][1])) return {};
+        }
+        // In double the products of float differences are exact, so the sign is the true one.
+        const auto& [a, b, c] = corners;
+        const double twice =
+            (static_cast<double>(b[0]) - a[0]) * (static_cast<double>(c[1]) - a[1]) -
+            (static_cast<double>(b[1]) - a[1]) * (static_cast<double>(c[0]) - a[0]);
+        const int way = twice > 0 ? 1 : twice < 0 ? -1 : 0;
+        if (way == 0 || (facing != 0 && way != facing)) return {};
+        facing = way;
         area += std::abs(twice) / 2.0;
+        for (int e = 0; e < 3; ++e)
+            edges.push_back(EdgeOf(corners[e], corners[(e + 1) % 3]));
     }
     const double whole = static_cast<double>(width) * height;
     if (std::abs(area - whole) > whole * 1e-4) return {};
+    if (!EdgesCancelButOnTheSides(edges, {box.low[u], box.low[v]}, {box.high[u], box.high[v]}))
+        return {};
     std::array<float, 3> corner = box.low, edgeU{}, edgeV{};
     edgeU[u] = width;
     edgeV[v] = height;
@@ -140,8 +202,15 @@ bool OutsideView(const Vec3* points, size_t count, const Mat4& viewProjection) {
     return all != 0;
 }
 
+ViewRange ViewRangeOf(const Camera& camera) {
+    const float nearRange = camera.nearRange > 0 ? camera.nearRange : 1.0f;
+    const float farRange = camera.farRange > nearRange ? camera.farRange : nearRange + 1.0f;
+    return ViewRange{nearRange, farRange};
+}
+
 std::optional<Occluder> Occluder::Make(const FlatRectangle& local, const Mesh& mesh,
-                                       const Mat4& placement, bool culled, const Camera& camera) {
+                                       const Mat4& placement, bool culled, const Camera& camera,
+                                       int depthBits) {
     Occluder o;
     o.corner_ = TransformPoint(local.corner, placement);
     o.edgeU_ = Sub(TransformPoint(Add(local.corner, local.edgeU), placement), o.corner_);
@@ -152,7 +221,7 @@ std::optional<Occluder> Occluder::Make(const FlatRectangle& local, const Mesh& m
     normal = Scaled(normal, 1 / length);
     o.eye_ = camera.position;
     float height = Dot(normal, Sub(o.eye_, o.corner_));
-    if (std::abs(height) <= kOnPlane) return {};
+    if (!(std::abs(height) > kEyeOnPlane)) return {};
     if (culled) {
         // Front faces turn clockwise on screen: their normal, by the corners' order, points
         // toward the camera. From the back the rectangle is not drawn.
@@ -169,7 +238,10 @@ std::optional<Occluder> Occluder::Make(const FlatRectangle& local, const Mesh& m
     o.eyeHeight_ = height;
     const Mat4 turn = RotationXYZ(camera.angle);
     o.forward_ = {turn.m[8], turn.m[9], turn.m[10]};
-    o.nearRange_ = camera.nearRange > 0 ? camera.nearRange : 1.0f;
+    const ViewRange range = ViewRangeOf(camera);
+    o.nearRange_ = range.nearRange;
+    o.separation_ = kDepthSteps * std::ldexp(1.0f, -depthBits) *
+                    (range.farRange - range.nearRange) / (range.farRange * range.nearRange);
     return o;
 }
 
@@ -180,7 +252,12 @@ bool Occluder::Hides(const Vec3* points, size_t count, bool onPlaneHides) const 
     for (size_t i = 0; i < count; ++i) {
         const Vec3& p = points[i];
         const float height = Dot(normal_, Sub(p, corner_));  // < 0: behind the plane
-        if (height > (onPlaneHides ? kOnPlane : -kOnPlane)) return false;
+        // The window depths of the point and of the rectangle where the line of sight to it
+        // crosses the plane differ by (f n / (f - n)) * -height / (eyeHeight * depth), with
+        // depth the point's distance along the view: behind by separation_ in those terms is
+        // behind by kDepthSteps steps of the depth buffer.
+        const float depth = std::max(Dot(Sub(p, eye_), forward_), 0.0f);
+        if (onPlaneHides ? height > 0 : !(height < -separation_ * eyeHeight_ * depth)) return false;
         // Where the line of sight to the point crosses the plane; it must cross inside the
         // rectangle and beyond the near plane, where the rectangle is drawn. What every corner
         // of a box hides behind a convex rectangle, the whole box does.

@@ -28,8 +28,10 @@ struct TriangleRun {
 std::vector<TriangleRun> TriangleRunsOf(const Mesh& mesh, size_t trianglesPerRun,
                                         size_t minTriangles);
 
-// A mesh all of whose triangles lie in one plane across a whole rectangle of it, facing one way:
-// the rectangle's corner and edges in the mesh's space.
+// A mesh all of whose triangles lie in one plane and cover a whole rectangle of it once over,
+// facing one way: the rectangle's corner and edges in the mesh's space. None when that cannot be
+// shown from the triangles' shared edges (doubled or overlapping faces, or tiles that meet
+// another's edge partway).
 struct FlatRectangle {
     Vec3 corner, edgeU, edgeV;
 };
@@ -41,19 +43,30 @@ void AppendCorners(const LocalBox& box, const Mat4& placement, std::vector<Vec3>
 // Whether every point is outside one same side of the view of `viewProjection`.
 bool OutsideView(const Vec3* points, size_t count, const Mat4& viewProjection);
 
+// The camera's near and far clipping distances as the view is drawn with them.
+struct ViewRange {
+    float nearRange, farRange;
+};
+ViewRange ViewRangeOf(const Camera& camera);
+
 // A placed flat rectangle that hides what lies behind it, as the camera sees it.
 class Occluder {
   public:
     // `culled`: the rectangle's back faces are not drawn, so it hides nothing from behind.
+    // `depthBits`: the depth buffer's resolution.
     static std::optional<Occluder> Make(const FlatRectangle& local, const Mesh& mesh,
-                                        const Mat4& placement, bool culled, const Camera& camera);
-    // Whether every point is behind the rectangle (on its plane too when `onPlaneHides`).
+                                        const Mat4& placement, bool culled, const Camera& camera,
+                                        int depthBits);
+    // Whether every point is hidden by the rectangle: on or behind its plane when
+    // `onPlaneHides` (what is drawn before it there loses the depth test to it), else behind it
+    // by more than the depth buffer could mistake for its plane.
     bool Hides(const Vec3* points, size_t count, bool onPlaneHides) const;
 
   private:
     Vec3 corner_, edgeU_, edgeV_, normal_;  // normal_: unit, toward the camera
     Vec3 eye_, forward_;
     float nearRange_ = 1, eyeHeight_ = 0;
+    float separation_ = 0;  // see Hides
 };
 
 }  // namespace engine

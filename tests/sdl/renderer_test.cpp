@@ -328,13 +328,18 @@ std::shared_ptr<engine::Model> SlidingBox(bool skinned) {
     return model;
 }
 
+// Object `id` as an unlit sliding box.
+void MakeSlidingBox(int id, bool skinned) {
+    engine::Object& object = *engine::GetState().objects.Make(id);
+    object = engine::Object{};
+    object.exists = true;
+    object.model = SlidingBox(skinned);
+    SetObjectLight(id, 0);
+}
+
 TEST_F(RendererTest, ObjectsShowTheirPoseAtTheCurrentFrame) {
     for (bool skinned : {false, true}) {
-        engine::Object& object = *engine::GetState().objects.Make(1);
-        object = engine::Object{};
-        object.exists = true;
-        object.model = SlidingBox(skinned);
-        SetObjectLight(1, 0);
+        MakeSlidingBox(1, skinned);
         PositionCamera(0, 0, -300);
         PointCamera(0, 0, 0);
         SetObjectFrame(1, 0);
@@ -348,17 +353,50 @@ TEST_F(RendererTest, ObjectsShowTheirPoseAtTheCurrentFrame) {
     }
 }
 
-TEST_F(RendererTest, AnObjectWhosePlaceIsOutOfViewShowsWhereItsPoseBringsItIn) {
-    engine::Object& object = *engine::GetState().objects.Make(1);
-    object = engine::Object{};
-    object.exists = true;
-    object.model = SlidingBox(false);
-    SetObjectLight(1, 0);
-    PositionObject(1, -250, 0, 0);  // out of view; frame 10 moves its mesh to x -150
-    SetObjectFrame(1, 10);
-    PositionCamera(0, 0, -300);
-    PointCamera(0, 0, 0);
-    EXPECT_TRUE(Near(At(RenderAndGrab(), 400 - 250, 300), kWhite));
+// Where the pose puts the mesh decides whether it can be seen, not where the object is placed:
+// placed wholly out of view, or under a floor, the box shows where frame 10 moves it (100 to
+// the right), whether its own node or a bone moves it (a skinned mesh is never left out).
+TEST_F(RendererTest, AnObjectShowsWhereItsPoseBringsItWhereverItIsPlaced) {
+    struct Case {
+        const char* where;
+        float x, z, cameraDistance;
+        int shownAt;  // the screen x of the posed box
+    };
+    const Case cases[] = {
+        {"out of view", -300, 0, 300, 400 - 333},
+        {"under the floor", -300, 30, 500, 400 - 189},
+    };
+    for (const Case& c : cases)
+        for (bool skinned : {false, true}) {
+            MakeSlidingBox(1, skinned);
+            PositionObject(1, c.x, 0, c.z);
+            SetObjectFrame(1, 10);
+            Tile(2, -300, 0, 0, 100, kGreen);  // over the place, not the pose
+            PositionCamera(0, 0, -c.cameraDistance);
+            PointCamera(0, 0, 0);
+            EXPECT_TRUE(Near(At(RenderAndGrab(), c.shownAt, 300), kWhite))
+                << c.where << ", skinned " << skinned;
+        }
+}
+
+// A floor whose part under the camera lies nearer than the near plane is not drawn there: a box
+// under the floor that is seen only through that part shows.
+TEST_F(RendererTest, AFloorHidesNothingWhereTheNearPlaneCutsItAway) {
+    Tile(1, 0, 0, 0, 1000, kGreen);
+    MakeObjectBox(2, 10, 10, 10);
+    PositionObject(2, 0, 30, 40);  // seen 45 degrees down through the floor 10 ahead
+    ColorObject(2, MakeRgb(255, 0, 0));
+    SetObjectLight(2, 0);
+    SetObjectCull(2, 0);
+    SetCameraRange(40, 3000);
+    PositionCamera(0, 0, -20);
+    PointCamera(0, 100, 80);
+    const engine::Pixels screen = RenderAndGrab();
+    int red = 0;
+    for (int y = 420; y < 520; ++y)
+        for (int x = 360; x < 440; ++x)
+            red += Near(At(screen, x, y), kRed) ? 1 : 0;
+    EXPECT_GT(red, 0);
 }
 
 // A green floor tile facing up (-z) at z 0, seen from above and from below, with things under
@@ -389,6 +427,78 @@ TEST_F(RendererTest, WhatAFloorHidesStaysHiddenAndWhatItDoesNotShows) {
     screen = RenderAndGrab();
     EXPECT_TRUE(Near(At(screen, 400 - 167, 300), kRed) || Near(At(screen, 400 + 167, 300), kRed))
         << "over the floor, from below";
+}
+
+// A red tile a hair off a green floor, seen from straight above: wherever the depth buffer can
+// tell the two apart, or cannot and lets the later draw win, some of the tile shows. At 100
+// units the buffer's step is about 0.0006; at 1000 it is about 0.06.
+TEST_F(RendererTest, ATileAHairOffAFloorShowsWhereTheDepthBufferLetsIt) {
+    struct Case {
+        const char* what;
+        float offset;  // the tile's height over the floor; < 0: under it
+        float distance;
+        bool cutOut;  // drawn after every plain opaque object, so after the floor
+    };
+    const Case cases[] = {
+        {"just above, drawn before the floor", 0.005f, 100, false},
+        {"just under, drawn after it, within a step", -0.03f, 1000, true},
+    };
+    // Red with one keyed-out texel in a corner, for the cut-out tile.
+    MakeImage(5, 16, 16, [](int x, int y) {
+        return std::array<uint8_t, 4>{255, 0, 0, static_cast<uint8_t>(x + y == 0 ? 0 : 255)};
+    });
+    for (const Case& c : cases) {
+        Tile(1, 0, 0, 0, 5000, kGreen);
+        Tile(2, 0, 0, -c.offset, c.distance / 5, kRed);
+        if (c.cutOut) TextureObject(2, 5);
+        PositionCamera(0, 0, -c.distance);
+        PointCamera(0, 0, 0);
+        const engine::Pixels screen = RenderAndGrab();
+        int red = 0;
+        for (int y = 280; y < 320; ++y)
+            for (int x = 380; x < 420; ++x)
+                red += Near(At(screen, x, y), kRed) ? 1 : 0;
+        EXPECT_GT(red, 0) << c.what;
+        DeleteObject(1);
+        DeleteObject(2);
+    }
+}
+
+// A 300 x 300 floor facing up whose second triangle repeats the first: it covers only the half
+// towards +x, +y, and a box under its open half shows through it.
+TEST_F(RendererTest, AFloorWithADoubledTriangleHidesOnlyWhatItCovers) {
+    engine::Object& floor = *engine::GetState().objects.Make(1);
+    floor = engine::Object{};
+    floor.exists = true;
+    floor.model = engine::MakePlaneModel(300, 300);
+    engine::Mesh& mesh = floor.model->meshes[0];
+    mesh.indices.resize(6);
+    std::copy_n(mesh.indices.begin(), 3, mesh.indices.begin() + 3);
+    ColorObject(1, MakeRgb(0, 255, 0));
+    SetObjectLight(1, 0);
+    MakeObjectBox(2, 40, 40, 40);
+    PositionObject(2, -100, -100, 30);  // under the open half
+    ColorObject(2, MakeRgb(255, 0, 0));
+    SetObjectLight(2, 0);
+    SetObjectCull(2, 0);
+    PositionCamera(0, 0, -300);
+    PointCamera(0, 0, 0);
+    const engine::Pixels screen = RenderAndGrab();
+    EXPECT_TRUE(Near(At(screen, 400 + 167, 300 - 167), kGreen)) << "the covered half";
+    EXPECT_TRUE(Near(At(screen, 400 - 160, 300 + 160), kRed)) << "under the open half";
+}
+
+// A red tile in a green floor's plane, nearer in the sort than the floor, but drawn after it:
+// the floor draws as an instance with a tile like it that is nearer still. Drawn last at equal
+// depth, the red tile shows.
+TEST_F(RendererTest, ATileInAFloorsPlaneDrawnAfterItShows) {
+    Tile(1, 60, 0, -200, 300, kGreen);  // like the floor but small, to the right and nearer
+    ScaleObject(1, 10, 10, 10);
+    Tile(2, 0, 0, 0, 100, kRed);
+    Tile(3, 0, 0, 0, 300, kGreen);
+    PositionCamera(0, 0, -300);
+    PointCamera(0, 0, 0);
+    EXPECT_TRUE(Near(At(RenderAndGrab(), 400, 300), kRed));
 }
 
 TEST_F(RendererTest, ParticlesGlowWithTheirPicture) {
@@ -424,8 +534,7 @@ TEST_F(RendererTest, CameraViewBoundsOnlyTheThreeDPass) {
 }
 
 // The 3D view is drawn when the screen is built, from what the last pass saw: later changes to
-// the objects wait for the next pass, and a pass with nothing to draw leaves the view as it was
-// (without the backdrop) even when the objects it showed are gone.
+// the objects wait for the next pass.
 TEST_F(RendererTest, TheViewShowsWhatTheLastPassSawUntilAnotherDraws) {
     DisableBackdrop();
     Tile(1, 0, 0, 0, 1000, kRed);
@@ -436,15 +545,57 @@ TEST_F(RendererTest, TheViewShowsWhatTheLastPassSawUntilAnotherDraws) {
     EXPECT_TRUE(Near(At(Grab(), 400, 300), kRed)) << "the change waits for the next pass";
     RenderFrame();
     EXPECT_TRUE(Near(At(Grab(), 400, 300), kGreen));
+}
 
-    DeleteObject(1);
-    for (int frame = 0; frame < 3; ++frame) {
+// A pass with nothing to draw keeps the last view only without the backdrop, and only while the
+// view rectangle and the objects shown are those it showed.
+TEST_F(RendererTest, APassWithNothingToDrawKeepsTheViewOnlyWhileTheSceneIsTheSame) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"the camera turned away", [] { PointCamera(0, 0, -200); }, kRed},
+        {"the camera turned away, with the backdrop",
+         [] {
+             engine::GetState().display.backdrop = true;
+             PointCamera(0, 0, -200);
+         },
+         kBlack},
+        {"everything hidden in a new view rectangle",
+         [] {
+             HideObject(1);
+             SetCameraView(0, 0, 400, 300);
+         },
+         kBlack},
+        {"the object hidden", [] { HideObject(1); }, kBlack},
+        {"the object gone", [] { DeleteObject(1); }, kBlack},
+        {"another object instead",
+         [] {
+             DeleteObject(1);
+             Tile(2, 0, 0, 0, 10, kBlue);
+             PositionObject(2, 0, 0, -500);  // behind the camera
+         },
+         kBlack},
+    };
+    for (const Case& c : cases) {
+        engine::GetState().display.backdrop = false;
+        SetCameraView(0, 0, 800, 600);
+        Tile(1, 0, 0, 0, 1000, kRed);
+        PositionCamera(0, 0, -100);
+        PointCamera(0, 0, 0);
         RenderFrame();
-        EXPECT_TRUE(Near(At(Grab(), 400, 300), kGreen)) << "kept after frame " << frame;
+        c.change();
+        for (int frame = 0; frame < 2; ++frame) {
+            RenderFrame();
+            const engine::Pixels screen = Grab();
+            EXPECT_TRUE(Near(At(screen, 400, 300), c.expected)) << c.what << ", frame " << frame;
+            EXPECT_TRUE(Near(At(screen, 200, 150), c.expected)) << c.what << ", frame " << frame;
+        }
+        DeleteObject(1);
+        DeleteObject(2);
     }
-    Tile(2, 0, 0, 0, 100, kBlue);
-    RenderFrame();
-    EXPECT_TRUE(Near(At(Grab(), 400, 300), kBlue));
 }
 
 TEST_F(RendererTest, TwoDOperationsDrawInOrderOverTheThreeDView) {

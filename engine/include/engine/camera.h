@@ -8,7 +8,8 @@ void RotateCamera(float x, float y, float z);
 // Near and far clipping distances.
 void SetCameraRange(float nearRange, float farRange);
 // The screen rectangle of the 3D pass only: (0, 0, 1, 1) hides the 3D view behind full-screen
-// 2D; 2D and sprites always cover the whole screen.
+// 2D; 2D and sprites always cover the whole screen. A new rectangle ends a view kept without the
+// backdrop (see DisableBackdrop).
 void SetCameraView(int x1, int y1, int x2, int y2);
 float GetCameraPositionX();
 float GetCameraPositionY();

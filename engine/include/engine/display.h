@@ -17,7 +17,11 @@ void SetFullscreenMode();
 void HideMouse();
 // Escape no longer closes the program; it is an ordinary key.
 void DisableEscapeKey();
-// The 3D pass clears depth only, no colour backdrop.
+// The 3D pass clears depth only, no colour backdrop. What a pass draws is drawn over black
+// either way; the backdrop tells what a pass that finds nothing to draw (every object out of
+// view or hidden) shows. With the backdrop: a black view. Without it: the view as the last pass
+// that drew left it, as long as the camera's view rectangle is the same and so are the objects
+// that exist and are shown (and their models); once either changed, a black view.
 void DisableBackdrop();
 // The camera no longer moves to each new object.
 void DisableAutoCamera();
