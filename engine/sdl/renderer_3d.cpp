@@ -484,20 +484,27 @@ Renderer::MeshDraw* Renderer::NewDraw(const Object& object, const Mesh& mesh, co
 void Renderer::RecordSkinned(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
                              const std::vector<Mat4>& pose, const Mat4& world, GLuint texture,
                              const DrawItem& item) {
-    MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, true, false);
-    if (draw == nullptr) return;
-    draw->mirrored = Mirrors(world);
-    // Skinned vertices are placed by their bones' poses, then by the object.
+    // Skinned vertices are placed by their bones' poses, then by the object: each part of the
+    // mesh by the bones of its palette.
     const Model& model = *object.model;
-    const size_t count = std::min<size_t>(model.bones.size(), kMaxBones);
-    draw->world = static_cast<uint32_t>(scene_.matrices.size());
-    draw->bones = static_cast<uint32_t>(scene_.bones.size());
-    draw->boneCount = static_cast<uint32_t>(count);
-    for (size_t b = 0; b < count; ++b) {
-        const Bone& bone = model.bones[b];
-        const Mat4& node = static_cast<size_t>(bone.node) < pose.size() ? pose[bone.node] : Mat4{};
-        const Mat4 skin = Multiply(bone.offset, node);
-        scene_.bones.insert(scene_.bones.end(), skin.m.begin(), skin.m.end());
+    const auto placement = static_cast<uint32_t>(scene_.matrices.size());
+    for (const BonePart& part : gpu.parts) {
+        MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, true, false);
+        if (draw == nullptr) return;
+        draw->mirrored = Mirrors(world);
+        draw->world = placement;
+        draw->firstIndex = part.firstIndex;
+        draw->indexCount = part.indexCount;
+        draw->bones = static_cast<uint32_t>(scene_.bones.size());
+        draw->boneCount = static_cast<uint32_t>(part.bones.size());
+        for (const uint8_t b : part.bones) {
+            const Bone* bone = b < model.bones.size() ? &model.bones[b] : nullptr;
+            const Mat4 skin = bone == nullptr ? Mat4{}
+                              : static_cast<size_t>(bone->node) < pose.size()
+                                  ? Multiply(bone->offset, pose[bone->node])
+                                  : bone->offset;
+            scene_.bones.insert(scene_.bones.end(), skin.m.begin(), skin.m.end());
+        }
     }
     scene_.matrices.insert(scene_.matrices.end(), world.m.begin(), world.m.end());
 }

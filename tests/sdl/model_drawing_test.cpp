@@ -1,5 +1,8 @@
 // Models through the real renderer as their placements and files ask: mirrored placements keep
-// their outside with back faces culled.
+// their outside with back faces culled, and every bone of a model moves its own vertices, however
+// many bones the model and each of its meshes has.
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,6 +44,67 @@ std::string CubeModelText(const Scale& frame) {
         "  6;\n  4;0,2,3,1;,\n  4;5,7,6,4;,\n  4;4,6,2,0;,\n  4;1,3,7,5;,\n  4;0,1,5,4;,\n"
         "  4;6,7,3,2;;\n }\n}\n";
     return text;
+}
+
+// A text X matrix that moves by (x, y, z).
+std::string TranslationText(float x, float y, float z) {
+    return "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0," + Number(x) + "," + Number(y) + "," +
+           Number(z) + ",1.0;;";
+}
+
+// A grid of little squares, one per bone, each moved by its own bone from its bind place far off
+// along x (1000 more for each bone) to a cell of a grid of kGridColumns about the origin in the
+// z = 0 plane, its front towards -z. The bones are handed out to skinned meshes of `meshBones`
+// bones each, in order.
+constexpr int kGridColumns = 15;
+constexpr float kCell = 10, kHalfSquare = 3;
+
+float BindX(int bone) {
+    return 1000.0f * static_cast<float>(bone + 1);
+}
+std::array<float, 2> CellOf(int bone, int bones) {
+    const int rows = (bones + kGridColumns - 1) / kGridColumns;
+    return {(static_cast<float>(bone % kGridColumns) - (kGridColumns - 1) / 2.0f) * kCell,
+            (static_cast<float>(bone / kGridColumns) - static_cast<float>(rows - 1) / 2) * kCell};
+}
+
+std::string BoneGridModelText(const std::vector<int>& meshBones) {
+    int bones = 0;
+    for (const int count : meshBones)
+        bones += count;
+    std::string text = "xof 0303txt 0032\nFrame Root {\n FrameTransformMatrix { " +
+                       TranslationText(0, 0, 0) + " }\n";
+    for (int b = 0; b < bones; ++b) {
+        const auto cell = CellOf(b, bones);
+        text += " Frame Bone" + std::to_string(b) + " {\n  FrameTransformMatrix { " +
+                TranslationText(cell[0], cell[1], 0) + " }\n }\n";
+    }
+    int first = 0;
+    for (size_t m = 0; m < meshBones.size(); ++m) {
+        const int count = meshBones[m];
+        text += " Mesh Skin" + std::to_string(m) + " {\n  " + std::to_string(count * 4) + ";\n";
+        for (int b = first; b < first + count; ++b)
+            for (const auto& [x, y] : {std::array<float, 2>{-1, -1}, {-1, 1}, {1, 1}, {1, -1}})
+                text += "  " + Number(BindX(b) + x * kHalfSquare) + ";" + Number(y * kHalfSquare) +
+                        ";0.0;" + (b + 1 < first + count || x != 1 || y != -1 ? ",\n" : ";\n");
+        text += "  " + std::to_string(count * 2) + ";\n";
+        for (int q = 0; q < count; ++q) {
+            const std::string a = std::to_string(q * 4), b = std::to_string(q * 4 + 1),
+                              c = std::to_string(q * 4 + 2), d = std::to_string(q * 4 + 3);
+            text += "  3;" + a + "," + b + "," + c + ";,\n  3;" + a + "," + c + "," + d +
+                    (q + 1 < count ? ";,\n" : ";;\n");
+        }
+        for (int q = 0; q < count; ++q) {
+            const int b = first + q;
+            text += "  SkinWeights {\n   \"Bone" + std::to_string(b) + "\";\n   4;\n   " +
+                    std::to_string(q * 4) + "," + std::to_string(q * 4 + 1) + "," +
+                    std::to_string(q * 4 + 2) + "," + std::to_string(q * 4 + 3) +
+                    ";\n   1.0,1.0,1.0,1.0;\n   " + TranslationText(-BindX(b), 0, 0) + "\n  }\n";
+        }
+        text += " }\n";
+        first += count;
+    }
+    return text + "}\n";
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -179,6 +243,43 @@ TEST_F(ModelDrawingTest, AMirroredPlaneHidesWhatLiesBeyondItOnlyFromItsFront) {
         }
         DeleteObject(1);
         DeleteObject(2);
+    }
+}
+
+// Seen from -z, each bone's square shows in its cell, red on black; a wrong bone would take it
+// 1000 units or more aside, out of view. Meshes within the program's bone limit (48), meshes that
+// together pass it, and one mesh that alone passes it twice over.
+TEST_F(ModelDrawingTest, EveryBoneMovesItsOwnVerticesInModelsOfManyBones) {
+    const std::vector<std::vector<int>> models{{40}, {40, 40, 100}, {20, 100, 30}};
+    for (size_t n = 0; n < models.size(); ++n) {
+        const std::string name = "bones" + std::to_string(n) + ".x";
+        WriteText(name, BoneGridModelText(models[n]));
+        LoadObject(name.c_str(), 1);
+        ASSERT_EQ(IsObjectLoaded(1), 1) << name;
+        ColorObject(1, MakeRgb(255, 0, 0));
+        SetObjectLight(1, 0);
+        PositionCamera(0, 0, -130);
+        PointCamera(0, 0, 0);
+        RenderFrame();
+        const engine::Pixels screen = Grab();
+        int bones = 0;
+        for (const int count : models[n])
+            bones += count;
+        // The default view: 61.9 degrees high, 4:3.
+        const float yScale = 1 / std::tan(61.9f / 2 * 3.14159265f / 180);
+        int missing = 0;
+        for (int b = 0; b < bones; ++b) {
+            const auto cell = CellOf(b, bones);
+            const int x = static_cast<int>(std::lround(400 + 400 * cell[0] * yScale * 0.75f / 130));
+            const int y = static_cast<int>(std::lround(300 - 300 * cell[1] * yScale / 130));
+            if (!Near(At(screen, x, y), {255, 0, 0})) {
+                ++missing;
+                ADD_FAILURE() << name << ": bone " << b << "'s square is not at (" << x << ", " << y
+                              << ")";
+            }
+        }
+        EXPECT_EQ(missing, 0) << name;
+        DeleteObject(1);
     }
 }
 
