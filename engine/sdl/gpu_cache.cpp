@@ -189,7 +189,7 @@ GpuMesh UploadMesh(const Mesh& mesh) {
     gpu.skinned = IsSkinned(mesh, vertices);
     MeshData uploaded = MeshDataOf(mesh, vertices, std::move(indices));
     const std::vector<uint8_t>& data = uploaded.vertices;
-    indices = std::move(uploaded.indices);
+    const std::vector<uint32_t>& drawn = uploaded.indices;
     gpu.parts = std::move(uploaded.parts);
     glGenVertexArrays(1, &gpu.vertexArray);
     glBindVertexArray(gpu.vertexArray);
@@ -199,9 +199,8 @@ GpuMesh UploadMesh(const Mesh& mesh) {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &gpu.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn.size() * sizeof(uint32_t)),
+                 drawn.data(), GL_STATIC_DRAW);
     const auto offset = [](size_t floats) {
         return reinterpret_cast<const void*>(floats * sizeof(float));
     };
@@ -217,7 +216,7 @@ GpuMesh UploadMesh(const Mesh& mesh) {
     glEnableVertexAttribArray(kBonesAt);
     glVertexAttribIPointer(kBonesAt, 4, GL_UNSIGNED_BYTE, kStride, offset(kFloatsPerVertex));
     glBindVertexArray(0);
-    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.indexCount = static_cast<GLsizei>(drawn.size());
     return gpu;
 }
 
