@@ -1,6 +1,7 @@
 #include "gpu_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -42,25 +43,136 @@ uint64_t TextureKey(const Pixels& pixels) {
     return HashVector(pixels.rgba, HashBytes(size, sizeof size));
 }
 
-std::vector<uint8_t> Interleave(const Mesh& mesh, size_t vertices) {
-    std::vector<uint8_t> data(vertices * kStride, 0);
-    const bool skinned =
-        mesh.boneIds.size() >= vertices * 4 && mesh.boneWeights.size() >= vertices * 4;
-    for (size_t v = 0; v < vertices; ++v) {
-        float values[kFloatsPerVertex] = {};
-        std::copy_n(&mesh.positions[v * 3], 3, values);
-        if (mesh.normals.size() >= (v + 1) * 3) std::copy_n(&mesh.normals[v * 3], 3, values + 3);
-        if (mesh.uvs.size() >= (v + 1) * 2) std::copy_n(&mesh.uvs[v * 2], 2, values + 6);
-        if (skinned) std::copy_n(&mesh.boneWeights[v * 4], 4, values + 8);
-        uint8_t* out = &data[v * kStride];
-        std::memcpy(out, values, sizeof values);
-        // The renderer poses at most kMaxBones bones; a higher id would read past them.
-        if (skinned)
-            for (int k = 0; k < 4; ++k)
-                out[sizeof values + k] =
-                    std::min<uint8_t>(mesh.boneIds[v * 4 + k], shaders::kMaxBones - 1);
+bool IsSkinned(const Mesh& mesh, size_t vertices) {
+    return mesh.boneIds.size() >= vertices * 4 && mesh.boneWeights.size() >= vertices * 4;
+}
+
+// The vertex's bones that move it: those of its four slots with a weight.
+template <typename Visit>
+void ForEachBoneOf(const Mesh& mesh, uint32_t vertex, Visit visit) {
+    for (int k = 0; k < 4; ++k)
+        if (mesh.boneWeights[vertex * 4 + k] != 0) visit(mesh.boneIds[vertex * 4 + k]);
+}
+
+// A palette being filled: the bones in it, and each model bone's place in it (-1: not in it).
+class Palette {
+  public:
+    Palette() { place_.fill(-1); }
+    bool Has(uint8_t bone) const { return place_[bone] >= 0; }
+    size_t Size() const { return bones_.size(); }
+    void Add(uint8_t bone) {
+        if (Has(bone)) return;
+        place_[bone] = static_cast<int16_t>(bones_.size());
+        bones_.push_back(bone);
     }
-    return data;
+    uint8_t PlaceOf(uint8_t bone) const {
+        return static_cast<uint8_t>(std::max<int16_t>(place_[bone], 0));
+    }
+    std::vector<uint8_t> Take() {
+        for (const uint8_t bone : bones_)
+            place_[bone] = -1;
+        return std::move(bones_);
+    }
+
+  private:
+    std::array<int16_t, 256> place_;
+    std::vector<uint8_t> bones_;
+};
+
+// How many bones of the triangle from `index` the palette lacks.
+size_t MissingBones(const Mesh& mesh, const uint32_t* triangle, const Palette& palette) {
+    std::array<uint8_t, 12> missing{};
+    size_t count = 0;
+    for (int c = 0; c < 3; ++c)
+        ForEachBoneOf(mesh, triangle[c], [&](uint8_t bone) {
+            if (!palette.Has(bone) && std::find(missing.begin(), missing.begin() + count, bone) ==
+                                          missing.begin() + count)
+                missing[count++] = bone;
+        });
+    return count;
+}
+
+// The mesh's vertex `v` as the GPU reads it, its bones named by their places in `palette`.
+void AppendVertex(const Mesh& mesh, uint32_t v, bool skinned, const Palette& palette,
+                  std::vector<uint8_t>& data) {
+    float values[kFloatsPerVertex] = {};
+    std::copy_n(&mesh.positions[v * 3], 3, values);
+    if (mesh.normals.size() >= (v + 1) * 3) std::copy_n(&mesh.normals[v * 3], 3, values + 3);
+    if (mesh.uvs.size() >= (v + 1) * 2) std::copy_n(&mesh.uvs[v * 2], 2, values + 6);
+    if (skinned) std::copy_n(&mesh.boneWeights[v * 4], 4, values + 8);
+    const size_t at = data.size();
+    data.resize(at + kStride, 0);
+    std::memcpy(&data[at], values, sizeof values);
+    if (skinned)
+        for (int k = 0; k < 4; ++k)
+            data[at + sizeof values + k] = palette.PlaceOf(mesh.boneIds[v * 4 + k]);
+}
+
+// The vertices and triangles as uploaded. A skinned mesh's triangles go into parts greedily in
+// index order, a new part when the next triangle's bones would not fit the program's palette;
+// a mesh whose bones all fit is one part with its vertices as they are.
+struct MeshData {
+    std::vector<uint8_t> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<BonePart> parts;
+};
+
+MeshData WholeMesh(const Mesh& mesh, size_t vertices, std::vector<uint32_t> indices,
+                   Palette& palette) {
+    MeshData out;
+    const bool skinned = IsSkinned(mesh, vertices);
+    out.vertices.reserve(vertices * kStride);
+    for (uint32_t v = 0; v < vertices; ++v)
+        AppendVertex(mesh, v, skinned, palette, out.vertices);
+    if (skinned)
+        out.parts.push_back(BonePart{0, static_cast<GLsizei>(indices.size()), palette.Take()});
+    out.indices = std::move(indices);
+    return out;
+}
+
+MeshData SplitMesh(const Mesh& mesh, const std::vector<uint32_t>& indices) {
+    MeshData out;
+    out.indices.reserve(indices.size());
+    std::vector<uint32_t> copyOf;  // per vertex of the mesh: its copy in the part being filled
+    Palette palette;
+    size_t partStart = 0;  // the first triangle of the part being filled
+    const size_t triangles = indices.size() / 3;
+    for (size_t t = 0; t <= triangles; ++t) {
+        const uint32_t* triangle = &indices[std::min(t, triangles - 1) * 3];
+        const bool full = t == triangles || palette.Size() + MissingBones(mesh, triangle, palette) >
+                                                static_cast<size_t>(shaders::kMaxBones);
+        if (full) {
+            // The part's vertices are copied, each once, with its bones' places in the palette.
+            copyOf.assign(mesh.positions.size() / 3, ~0u);
+            const auto first = static_cast<uint32_t>(partStart * 3);
+            for (size_t i = first; i < t * 3; ++i) {
+                uint32_t& copy = copyOf[indices[i]];
+                if (copy == ~0u) {
+                    copy = static_cast<uint32_t>(out.vertices.size() / kStride);
+                    AppendVertex(mesh, indices[i], true, palette, out.vertices);
+                }
+                out.indices.push_back(copy);
+            }
+            out.parts.push_back(
+                BonePart{first, static_cast<GLsizei>((t - partStart) * 3), palette.Take()});
+            partStart = t;
+            if (t == triangles) break;
+        }
+        for (int c = 0; c < 3; ++c)
+            ForEachBoneOf(mesh, triangle[c], [&palette](uint8_t bone) { palette.Add(bone); });
+    }
+    return out;
+}
+
+MeshData MeshDataOf(const Mesh& mesh, size_t vertices, std::vector<uint32_t> indices) {
+    Palette palette;
+    if (!IsSkinned(mesh, vertices) || indices.empty())
+        return WholeMesh(mesh, vertices, std::move(indices), palette);
+    for (uint32_t v = 0; v < vertices; ++v)
+        ForEachBoneOf(mesh, v, [&palette](uint8_t bone) { palette.Add(bone); });
+    if (palette.Size() <= static_cast<size_t>(shaders::kMaxBones))
+        return WholeMesh(mesh, vertices, std::move(indices), palette);
+    return SplitMesh(mesh, indices);
 }
 
 GpuMesh UploadMesh(const Mesh& mesh) {
@@ -74,8 +186,11 @@ GpuMesh UploadMesh(const Mesh& mesh) {
         if (mesh.indices[i] < vertices && mesh.indices[i + 1] < vertices &&
             mesh.indices[i + 2] < vertices)
             indices.insert(indices.end(), &mesh.indices[i], &mesh.indices[i] + 3);
-    const std::vector<uint8_t> data = Interleave(mesh, vertices);
-    gpu.skinned = mesh.boneIds.size() >= vertices * 4 && mesh.boneWeights.size() >= vertices * 4;
+    gpu.skinned = IsSkinned(mesh, vertices);
+    MeshData uploaded = MeshDataOf(mesh, vertices, std::move(indices));
+    const std::vector<uint8_t>& data = uploaded.vertices;
+    const std::vector<uint32_t>& drawn = uploaded.indices;
+    gpu.parts = std::move(uploaded.parts);
     glGenVertexArrays(1, &gpu.vertexArray);
     glBindVertexArray(gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
@@ -84,9 +199,8 @@ GpuMesh UploadMesh(const Mesh& mesh) {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &gpu.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn.size() * sizeof(uint32_t)),
+                 drawn.data(), GL_STATIC_DRAW);
     const auto offset = [](size_t floats) {
         return reinterpret_cast<const void*>(floats * sizeof(float));
     };
@@ -102,7 +216,7 @@ GpuMesh UploadMesh(const Mesh& mesh) {
     glEnableVertexAttribArray(kBonesAt);
     glVertexAttribIPointer(kBonesAt, 4, GL_UNSIGNED_BYTE, kStride, offset(kFloatsPerVertex));
     glBindVertexArray(0);
-    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.indexCount = static_cast<GLsizei>(drawn.size());
     return gpu;
 }
 
@@ -326,7 +440,9 @@ const GpuModel& ModelCache::Get(const std::shared_ptr<Model>& model) {
         gpu.meshes.push_back(ShareMesh(mesh));
         gpu.boxes.push_back(BoxOf(mesh));
         // Runs of 8 triangles: four squares of one ring of the sky, four of a row of the floor.
-        gpu.runs.push_back(TriangleRunsOf(mesh, 8, 256));
+        // A mesh split by its bones has its triangles in another order: it is drawn whole.
+        const bool split = gpu.meshes.back().parts.size() > 1;
+        gpu.runs.push_back(split ? std::vector<TriangleRun>{} : TriangleRunsOf(mesh, 8, 256));
         for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) {
             const float* p = &mesh.positions[i];
             gpu.radius = std::max(gpu.radius, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));

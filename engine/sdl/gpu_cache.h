@@ -14,12 +14,24 @@
 
 namespace engine {
 
+// Triangles of a skinned mesh drawn with one palette of bones: its vertices name their bones by
+// place in `bones`, which holds the model's bone numbers (Model::bones), at most the program's
+// bone limit of them.
+struct BonePart {
+    uint32_t firstIndex = 0;
+    GLsizei indexCount = 0;
+    std::vector<uint8_t> bones;
+};
+
 struct GpuMesh {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
     bool skinned = false;
+    // Skinned: its triangles by palette, in index order; one part unless the mesh uses more
+    // bones than the program holds, when its vertices are copied into each part that needs them.
+    std::vector<BonePart> parts;
 };
 
 struct GpuModel {

@@ -131,7 +131,7 @@ class Renderer {
     // What the mesh program and the pipeline were last set to in this replay, so that a run of
     // similar objects changes only their placement (llvmpipe validates state at every change).
     struct MeshState {
-        int blend = -1, cull = -1, ghost = -1;
+        int blend = -1, cull = -1, ghost = -1, mirrored = -1;
         GLuint sampler = ~0u, texture = ~0u;
     };
     // One mesh draw of the recorded 3D pass, with everything it sets.
@@ -142,6 +142,7 @@ class Renderer {
         uint32_t firstIndex = 0;
         GLuint texture = 0, sampler = 0;
         bool blend = false, cull = false, ghost = false;
+        bool mirrored = false;  // its placement mirrors: front faces turn counter-clockwise
         float alphaFactor = 1;
         std::array<float, 4> diffuse{};
         std::array<float, 3> emissive{};
@@ -318,6 +319,7 @@ class Renderer {
     MeshState last_;
     std::vector<const Sprite*> sprites_;
     std::vector<float> particleVertices_;
+    std::vector<float> mirroredInstances_;  // RecordInstanced's mirrored members of one mesh
     std::vector<uint8_t> readBuffer_;
 };
 

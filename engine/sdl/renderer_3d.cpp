@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "core/matrix.h"
 #include "core/pose.h"
@@ -483,19 +484,27 @@ Renderer::MeshDraw* Renderer::NewDraw(const Object& object, const Mesh& mesh, co
 void Renderer::RecordSkinned(const Object& object, const Mesh& mesh, const GpuMesh& gpu,
                              const std::vector<Mat4>& pose, const Mat4& world, GLuint texture,
                              const DrawItem& item) {
-    MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, true, false);
-    if (draw == nullptr) return;
-    // Skinned vertices are placed by their bones' poses, then by the object.
+    // Skinned vertices are placed by their bones' poses, then by the object: each part of the
+    // mesh by the bones of its palette.
     const Model& model = *object.model;
-    const size_t count = std::min<size_t>(model.bones.size(), kMaxBones);
-    draw->world = static_cast<uint32_t>(scene_.matrices.size());
-    draw->bones = static_cast<uint32_t>(scene_.bones.size());
-    draw->boneCount = static_cast<uint32_t>(count);
-    for (size_t b = 0; b < count; ++b) {
-        const Bone& bone = model.bones[b];
-        const Mat4& node = static_cast<size_t>(bone.node) < pose.size() ? pose[bone.node] : Mat4{};
-        const Mat4 skin = Multiply(bone.offset, node);
-        scene_.bones.insert(scene_.bones.end(), skin.m.begin(), skin.m.end());
+    const auto placement = static_cast<uint32_t>(scene_.matrices.size());
+    for (const BonePart& part : gpu.parts) {
+        MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, true, false);
+        if (draw == nullptr) return;
+        draw->mirrored = Mirrors(world);
+        draw->world = placement;
+        draw->firstIndex = part.firstIndex;
+        draw->indexCount = part.indexCount;
+        draw->bones = static_cast<uint32_t>(scene_.bones.size());
+        draw->boneCount = static_cast<uint32_t>(part.bones.size());
+        for (const uint8_t b : part.bones) {
+            const Bone* bone = b < model.bones.size() ? &model.bones[b] : nullptr;
+            const Mat4 skin = bone == nullptr ? Mat4{}
+                              : static_cast<size_t>(bone->node) < pose.size()
+                                  ? Multiply(bone->offset, pose[bone->node])
+                                  : bone->offset;
+            scene_.bones.insert(scene_.bones.end(), skin.m.begin(), skin.m.end());
+        }
     }
     scene_.matrices.insert(scene_.matrices.end(), world.m.begin(), world.m.end());
 }
@@ -508,6 +517,7 @@ void Renderer::RecordRigid(const Object& object, const Mesh& mesh, const GpuMesh
         RecordVisibleRuns(object, mesh, gpu, runs, placed, placement, texture, item);
     } else if (MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, false, false)) {
         draw->world = placement;
+        draw->mirrored = Mirrors(placed);
     } else {
         return;
     }
@@ -518,6 +528,7 @@ void Renderer::RecordVisibleRuns(const Object& object, const Mesh& mesh, const G
                                  const std::vector<TriangleRun>& runs, const Mat4& placed,
                                  uint32_t world, GLuint texture, const DrawItem& item) {
     MeshDraw* open = nullptr;  // the draw the next run joins when it follows on
+    const bool mirrored = Mirrors(placed);
     for (const TriangleRun& run : runs) {
         runCorners_.clear();
         AppendCorners(run.box, placed, runCorners_);
@@ -534,6 +545,7 @@ void Renderer::RecordVisibleRuns(const Object& object, const Mesh& mesh, const G
         open = NewDraw(object, mesh, gpu, texture, item, false, false);
         if (open == nullptr) return;
         open->world = world;
+        open->mirrored = mirrored;
         open->firstIndex = run.firstIndex;
         open->indexCount = static_cast<GLsizei>(run.indexCount);
     }
@@ -546,18 +558,29 @@ void Renderer::RecordInstanced(const State& state, const DrawList& list, const G
     const Model& model = *object.model;
     const GpuModel& gpu = RecordModel(object);
     for (size_t i = 0; i < model.meshes.size() && i < gpu.meshes.size(); ++i) {
-        const GLuint texture = TextureOf(state, object, gpu, model.meshes[i]);
-        MeshDraw* draw =
-            NewDraw(object, model.meshes[i], gpu.meshes[i], texture, item, false, true);
-        if (draw == nullptr) continue;
-        draw->instances = static_cast<GLsizei>(group.count);
-        draw->instanceOffset = scene_.instanceMatrices.size() * sizeof(float);
+        // Mirrored members turn their faces the other way: they are drawn apart, after the rest.
+        std::vector<float>& unmirrored = scene_.instanceMatrices;
+        const size_t first = unmirrored.size();
+        mirroredInstances_.clear();
         for (size_t m = 0; m < group.count; ++m) {
             const Object& member = objects[list.items[list.members[group.first + m]].id];
             const Mat4 placed =
                 MeshPlacement(PoseOf(member), member.model->meshes[i].node, ObjectWorld(member));
-            scene_.instanceMatrices.insert(scene_.instanceMatrices.end(), placed.m.begin(),
-                                           placed.m.end());
+            std::vector<float>& into = Mirrors(placed) ? mirroredInstances_ : unmirrored;
+            into.insert(into.end(), placed.m.begin(), placed.m.end());
+        }
+        const size_t split = unmirrored.size();
+        unmirrored.insert(unmirrored.end(), mirroredInstances_.begin(), mirroredInstances_.end());
+        const GLuint texture = TextureOf(state, object, gpu, model.meshes[i]);
+        for (const auto& [begin, end, mirrored] :
+             {std::tuple{first, split, false}, std::tuple{split, unmirrored.size(), true}}) {
+            if (begin == end) continue;
+            MeshDraw* draw =
+                NewDraw(object, model.meshes[i], gpu.meshes[i], texture, item, false, true);
+            if (draw == nullptr) break;
+            draw->instances = static_cast<GLsizei>((end - begin) / 16);
+            draw->instanceOffset = begin * sizeof(float);
+            draw->mirrored = mirrored;
         }
     }
 }
@@ -697,6 +720,7 @@ void Renderer::Replay3D(bool depthCleared, const Rect& shown) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
@@ -705,6 +729,10 @@ void Renderer::Replay3D(bool depthCleared, const Rect& shown) {
 void Renderer::ApplyDrawState(const MeshDraw& draw) {
     SetCapability(GL_BLEND, draw.blend, last_.blend);
     SetCapability(GL_CULL_FACE, draw.cull, last_.cull);
+    if (const int mirrored = draw.mirrored ? 1 : 0; mirrored != last_.mirrored) {
+        last_.mirrored = mirrored;
+        glFrontFace(mirrored != 0 ? GL_CCW : GL_CW);
+    }
     if (const int ghost = draw.ghost ? 1 : 0; ghost != last_.ghost) {
         last_.ghost = ghost;
         glBlendFunc(GL_SRC_ALPHA, ghost != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);

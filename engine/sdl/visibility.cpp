@@ -177,6 +177,18 @@ std::optional<FlatRectangle> FlatRectangleOf(const Mesh& mesh) {
                          {edgeV[0], edgeV[1], edgeV[2]}};
 }
 
+bool Mirrors(const Mat4& placement) {
+    const auto& m = placement.m;
+    const double determinant =
+        static_cast<double>(m[0]) *
+            (static_cast<double>(m[5]) * m[10] - static_cast<double>(m[6]) * m[9]) -
+        static_cast<double>(m[1]) *
+            (static_cast<double>(m[4]) * m[10] - static_cast<double>(m[6]) * m[8]) +
+        static_cast<double>(m[2]) *
+            (static_cast<double>(m[4]) * m[9] - static_cast<double>(m[5]) * m[8]);
+    return determinant < 0;
+}
+
 void AppendCorners(const LocalBox& box, const Mat4& placement, std::vector<Vec3>& out) {
     for (int i = 0; i < 8; ++i) {
         const Vec3 p{(i & 1) != 0 ? box.high[0] : box.low[0],
@@ -228,11 +240,14 @@ std::optional<Occluder> Occluder::Make(const FlatRectangle& local, const Mesh& m
     if (!(std::abs(height) > kEyeOnPlane)) return {};
     if (culled) {
         // Front faces turn clockwise on screen: their normal, by the corners' order, points
-        // toward the camera. From the back the rectangle is not drawn.
+        // toward the camera. From the back the rectangle is not drawn. A mirroring placement
+        // is drawn with the other turn as front (its faces keep their outside), so there the
+        // placed normal points away from the camera on the side that is drawn.
         const Vec3 a = TransformPoint(PositionOf(mesh, mesh.indices[0]), placement);
         const Vec3 b = TransformPoint(PositionOf(mesh, mesh.indices[1]), placement);
         const Vec3 c = TransformPoint(PositionOf(mesh, mesh.indices[2]), placement);
-        if (Dot(Cross(Sub(b, a), Sub(c, a)), Sub(o.eye_, a)) <= 0) return {};
+        const float toward = Dot(Cross(Sub(b, a), Sub(c, a)), Sub(o.eye_, a));
+        if (Mirrors(placement) ? !(toward < 0) : !(toward > 0)) return {};
     }
     if (height < 0) {
         normal = Scaled(normal, -1);

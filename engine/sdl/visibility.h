@@ -37,6 +37,10 @@ struct FlatRectangle {
 };
 std::optional<FlatRectangle> FlatRectangleOf(const Mesh& mesh);
 
+// Whether `placement` mirrors what it places (its linear part has a negative determinant): the
+// placed triangles then turn the other way on screen, and their front faces with them.
+bool Mirrors(const Mat4& placement);
+
 // The eight corners of `box` placed by `placement`, appended.
 void AppendCorners(const LocalBox& box, const Mat4& placement, std::vector<Vec3>& out);
 

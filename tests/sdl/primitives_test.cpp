@@ -2,40 +2,12 @@
 // shows its outside, and a translucent one lays one layer of its colour over what is behind it.
 #include <string>
 
-#include "sdl/sdl_fixture.h"
+#include "sdl/view_sides.h"
 
 namespace vantorra_test {
 namespace {
 
-struct Side {
-    float x, y, z;
-    const char* name;
-};
-constexpr Side kAxisSides[] = {{1, 0, 0, "+x"},  {-1, 0, 0, "-x"}, {0, 1, 0, "+y"},
-                               {0, -1, 0, "-y"}, {0, 0, 1, "+z"},  {0, 0, -1, "-z"}};
-
-class PrimitiveOutsideTest : public SdlTest {
-  protected:
-    void SetUp() override {
-        SdlTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(backend_->HasRenderer());
-    }
-    // The camera `distance` from the origin on `side`, looking at the origin.
-    static void LookFrom(const Side& side, float distance) {
-        PositionCamera(side.x * distance, side.y * distance, side.z * distance);
-        PointCamera(0, 0, 0);
-    }
-    // How many pixels (every second one each way) differ between two pictures, beyond a
-    // rounding difference.
-    static int DifferingPixels(const engine::Pixels& a, const engine::Pixels& b) {
-        int differing = 0;
-        for (int y = 0; y < a.height; y += 2)
-            for (int x = 0; x < a.width; x += 2)
-                if (!Near(At(a, x, y), At(b, x, y), 2)) ++differing;
-        return differing;
-    }
-};
+using PrimitiveOutsideTest = ViewSidesTest;
 
 // Lit by a light at the camera, the side facing it is bright and the far side, whose normals
 // look away, has ambient light only. With culling off the depth test shows the near (outer)
@@ -54,14 +26,7 @@ TEST_F(PrimitiveOutsideTest, EverySolidShowsItsLitOutsideFromEverySide) {
         for (const Side& side : kAxisSides) {
             const std::string where = std::string(solid.what) + " from " + side.name;
             solid.make(1);
-            ColorObject(1, MakeRgb(255, 0, 0));
-            LookFrom(side, 150);
-            SetPointLight(0, side.x * 150, side.y * 150, side.z * 150);
-            RenderFrame();
-            const engine::Pixels culled = Grab();
-            SetObjectCull(1, 0);
-            RenderFrame();
-            const engine::Pixels whole = Grab();
+            const auto [culled, whole] = CulledAndWhole(side, {1});
             EXPECT_GT(At(culled, 400, 300)[0], 200) << where << ": the lit near side";
             EXPECT_EQ(DifferingPixels(culled, whole), 0)
                 << where << ": culling changed the picture";
