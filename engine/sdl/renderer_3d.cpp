@@ -488,23 +488,30 @@ void Renderer::RecordSkinned(const Object& object, const Mesh& mesh, const GpuMe
     // mesh by the bones of its palette.
     const Model& model = *object.model;
     const auto placement = static_cast<uint32_t>(scene_.matrices.size());
+    const bool worldMirrors = Mirrors(world);
     for (const BonePart& part : gpu.parts) {
         MeshDraw* draw = NewDraw(object, mesh, gpu, texture, item, true, false);
         if (draw == nullptr) return;
-        draw->mirrored = Mirrors(world);
         draw->world = placement;
         draw->firstIndex = part.firstIndex;
         draw->indexCount = part.indexCount;
         draw->bones = static_cast<uint32_t>(scene_.bones.size());
         draw->boneCount = static_cast<uint32_t>(part.bones.size());
+        bool someMirror = false, someKeep = false;
         for (const uint8_t b : part.bones) {
             const Bone* bone = b < model.bones.size() ? &model.bones[b] : nullptr;
             const Mat4 skin = bone == nullptr ? Mat4{}
                               : static_cast<size_t>(bone->node) < pose.size()
                                   ? Multiply(bone->offset, pose[bone->node])
                                   : bone->offset;
+            (Mirrors(skin) != worldMirrors ? someMirror : someKeep) = true;
             scene_.bones.insert(scene_.bones.end(), skin.m.begin(), skin.m.end());
         }
+        // A bone that mirrors (a limb modelled once and mirrored for the other side) turns its
+        // vertices' faces over. When only some of the part's bones do, no one winding tells its
+        // front faces, so the part is drawn with both sides.
+        draw->mirrored = someMirror && !someKeep;
+        if (someMirror && someKeep) draw->cull = false;
     }
     scene_.matrices.insert(scene_.matrices.end(), world.m.begin(), world.m.end());
 }

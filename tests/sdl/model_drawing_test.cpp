@@ -107,6 +107,45 @@ std::string BoneGridModelText(const std::vector<int>& meshBones) {
     return text + "}\n";
 }
 
+// A text X model: two cubes of side 30 at x -25 and +25 in one skinned mesh, each side clockwise
+// seen from outside, the left cube moved by bone "Left" and the right one by bone "Right". A
+// bone's frame scales by -1 along z, which mirrors it, when `mirrorLeft` or `mirrorRight` asks.
+std::string SkinnedCubesModelText(bool mirrorLeft, bool mirrorRight) {
+    const auto frame = [](const char* name, bool mirror) {
+        return std::string(" Frame ") + name + " {\n  FrameTransformMatrix { " +
+               "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0," + (mirror ? "-1.0" : "1.0") +
+               ",0.0,0.0,0.0,0.0,1.0;; }\n }\n";
+    };
+    std::string text = "xof 0303txt 0032\nFrame Root {\n FrameTransformMatrix { " +
+                       TranslationText(0, 0, 0) + " }\n" + frame("Left", mirrorLeft) +
+                       frame("Right", mirrorRight) + " Mesh Cubes {\n  16;\n";
+    for (int i = 0; i < 16; ++i) {
+        const float centre = i < 8 ? -25 : 25;
+        text += "  " + Number(centre + ((i & 1) != 0 ? 15 : -15)) + ";" +
+                Number((i & 2) != 0 ? 15 : -15) + ";" + Number((i & 4) != 0 ? 15 : -15) +
+                (i < 15 ? ";,\n" : ";;\n");
+    }
+    text += "  12;\n";
+    const int faces[6][4] = {{0, 2, 3, 1}, {5, 7, 6, 4}, {4, 6, 2, 0},
+                             {1, 3, 7, 5}, {0, 1, 5, 4}, {6, 7, 3, 2}};
+    for (int cube = 0; cube < 2; ++cube)
+        for (int f = 0; f < 6; ++f) {
+            std::string face = "  4;";
+            for (int c = 0; c < 4; ++c)
+                face += (c != 0 ? "," : "") + std::to_string(faces[f][c] + cube * 8);
+            text += face + (cube == 1 && f == 5 ? ";;\n" : ";,\n");
+        }
+    for (const auto& [bone, first] : {std::pair{"Left", 0}, std::pair{"Right", 8}}) {
+        std::string vertices;
+        for (int v = first; v < first + 8; ++v)
+            vertices += (v != first ? "," : "") + std::to_string(v);
+        text += std::string("  SkinWeights {\n   \"") + bone + "\";\n   8;\n   " + vertices +
+                ";\n   1.0,1.0,1.0,1.0,1.0,1.0,1.0,1.0;\n   " + TranslationText(0, 0, 0) +
+                "\n  }\n";
+    }
+    return text + " }\n}\n";
+}
+
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -171,6 +210,28 @@ TEST_F(ModelDrawingTest, AMirroredSolidShowsItsLitOutsideFromEverySide) {
                     << where << ": culling changed the picture";
                 DeleteObject(1);
                 if (two) DeleteObject(2);
+            }
+}
+
+// Bones that mirror the vertices they move keep the outside of a skinned mesh with culling on, as
+// culling off shows it: every bone of the mesh mirroring, or only one of the two, and either of
+// those with the object mirrored too.
+TEST_F(ModelDrawingTest, ASkinnedMeshWhoseBonesMirrorShowsItsOutside) {
+    WriteText("both.x", SkinnedCubesModelText(true, true));
+    WriteText("one.x", SkinnedCubesModelText(false, true));
+    SetAmbientLight(20);
+    for (const char* file : {"both.x", "one.x"})
+        for (const float scaleX : {100.0f, -100.0f})
+            for (const Side& side : kAxisSides) {
+                const std::string where = std::string(file) + " scaled by " + Number(scaleX) +
+                                          " along x, from " + side.name;
+                LoadObject(file, 1);
+                ASSERT_EQ(IsObjectLoaded(1), 1) << where;
+                ScaleObject(1, scaleX, 100, 100);
+                const auto [culled, whole] = CulledAndWhole(side, {1});
+                EXPECT_LE(DifferingPixels(culled, whole), 4)
+                    << where << ": culling changed the picture";
+                DeleteObject(1);
             }
 }
 
