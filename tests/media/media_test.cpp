@@ -590,9 +590,11 @@ std::vector<char> ReadAll(const std::filesystem::path& file) {
 
 // A second generation into a fresh folder gives the same bytes for every file.
 TEST_F(MediaTest, GenerationIsByteForByteRepeatable) {
-    const std::filesystem::path again =
-        std::filesystem::temp_directory_path() / "vantorra-media-again";
-    std::filesystem::remove_all(again);
+    // A folder of its own, so that two builds' tests running at once do not share it.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vantorra-media-again-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path again = pattern;
     const std::string command =
         std::string("'") + MEDIAGEN_EXE + "' '" + again.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
