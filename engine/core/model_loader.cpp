@@ -14,11 +14,11 @@
 namespace engine {
 namespace {
 
-bool WithinSizeBound(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    const auto size = std::filesystem::file_size(path, error);
-    return !error && size <= kMaxModelFileBytes;
+// Whether the file is one the loader reads (the rule of ReadFileBytes): for the library reading
+// the path itself.
+bool IsReadableModelFile(const std::string& path) {
+    uint64_t size = 0;
+    return static_cast<bool>(OpenRegularFile(path, kMaxModelFileBytes, size));
 }
 
 // The bytes of the pictures a model names, read from its folder: nullopt for one that can't
@@ -109,7 +109,6 @@ std::optional<ImportedModel> ImportInWorker(const std::string& path, bool& fileF
 }  // namespace
 
 std::shared_ptr<Model> LoadModelFile(const std::string& path) {
-    if (!WithinSizeBound(path)) return nullptr;
     const auto file = ReadFileBytes(path);
     if (!file || FailedBefore(*file)) return nullptr;
     if (auto copy = CopyOfLastLoad(*file, path)) return copy;
@@ -139,7 +138,7 @@ void ForgetEarlierModelLoads() {
 }
 
 std::shared_ptr<Model> LoadModelFileInProcess(const std::string& path) {
-    if (!WithinSizeBound(path)) return nullptr;
+    if (!IsReadableModelFile(path)) return nullptr;
     auto imported = ImportModelFile(path);
     if (!imported) return nullptr;
     const PictureFiles pictures = ReadPictures(imported->textureNames, path);

@@ -811,7 +811,7 @@ void Renderer::ReplayParticles() {
     glUniform1i(particle_.texture, 0);
     glBindVertexArray(particleArray_);
     glBindSampler(0, samplers_[4]);
-    glDisable(GL_CULL_FACE);
+    SetCapability(GL_CULL_FACE, false, last_.cull);
     glDepthMask(GL_FALSE);
     SetCapability(GL_BLEND, true, last_.blend);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
